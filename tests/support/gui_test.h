@@ -1,0 +1,51 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Helpers for tests that drive real GTK windows in this process. The test main initialises
+// GTK and the application object before any test runs.
+
+// Runs the main loop until pred() holds or the timeout passes; gives pred()'s last value.
+bool RunUntil(const std::function<bool()>& pred,
+              std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// Runs the main loop for a while, handling whatever comes.
+void RunFor(std::chrono::milliseconds duration);
+
+// The visible toplevel windows whose title is the given one.
+std::vector<GtkWindow*> VisibleWindowsTitled(const std::string& title);
+
+// Schedules an answer to a modal window that is about to be shown: once a visible toplevel
+// with that title exists, answer(window) runs on the main loop. The answer runs once.
+void AnswerWhenShown(const std::string& title, std::function<void(GtkWindow*)> answer);
+
+// All texts of the labels inside a widget, in widget order.
+std::vector<std::string> LabelTexts(GtkWidget* widget);
+
+// The first button inside a widget whose label (mnemonic marks removed) is the given text.
+GtkWidget* FindButton(GtkWidget* widget, const std::string& label);
+
+// Sends a key press and release to a window as the X server would deliver them.
+void SendKey(GtkWidget* window, guint keyval, GdkModifierType state = GdkModifierType(0));
+
+// A fresh temporary folder, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }  // ends in '/'
+  std::string operator/(const std::string& name) const { return path_ + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+std::string ReadFileBytes(const std::string& path);

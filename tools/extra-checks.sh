@@ -1,0 +1,3 @@
+#!/usr/bin/env bash
+# Checks that run after the test suite: none yet.
+set -euo pipefail
