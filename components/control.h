@@ -30,6 +30,8 @@ class TControl : public TComponent {
 
   // The GTK widget that stands for the control; for the component layer only.
   virtual _GtkWidget* Handle() const = 0;
+  // The widget that takes the keyboard focus when the control becomes the active one.
+  virtual _GtkWidget* FocusHandle() const { return Handle(); }
 
  protected:
   virtual void BoundsChanged();

@@ -31,6 +31,8 @@ class TForm : public TWinControl {
   void SetActiveControl(TControl* control) { active_control_ = control; }
 
   const std::string& Caption() const { return caption_; }
+  TFormBorderStyle BorderStyle() const { return border_style_; }
+  TPosition Position() const { return position_; }
   bool KeyPreview() const { return key_preview_; }
   bool Visible() const;
 
@@ -58,9 +60,19 @@ class TForm : public TWinControl {
   void ColorChanged() override;
 
  private:
+  static int OnDelete(_GtkWidget* widget, void* event, void* self);
+  static int OnKey(_GtkWidget* widget, void* event, void* self);
+  static void OnRealize(_GtkWidget* widget, void* self);
+  static void OnClientRequest(_GtkWidget* widget, void* requisition, void* self);
+  void ApplyWindowFunctions();
+  void PlaceOnShowing();
+  void EndModal(int result);
   struct Impl;
   Impl* impl_;
   std::string caption_;
+  TFormBorderStyle border_style_ = bsSizeable;
+  TBorderIcons border_icons_ = biSystemMenu | biMinimize | biMaximize;
+  TPosition position_ = poDesigned;
   bool key_preview_ = false;
   TControl* active_control_ = nullptr;
 };

@@ -55,9 +55,13 @@ class TStatusBar : public TControl {
   void PanelChanged(TStatusPanel* panel);
 
  protected:
+  void BoundsChanged() override;
   void ColorChanged() override;
 
  private:
+  void AddPanelWidgets();
+  void LayOutPanels();
+  void FitFont(const std::string& text);
   struct Impl;
   Impl* impl_;
   TStatusPanels panels_{this};

@@ -1,0 +1,162 @@
+#include "tests/support/gui_test.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Handles what is pending; sleeps a little when nothing was, so that waits do not spin.
+void IterateOnce() {
+  if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
+}
+
+void CollectLabels(GtkWidget* widget, std::vector<std::string>& texts) {
+  if (GTK_IS_LABEL(widget)) texts.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+  if (!GTK_IS_CONTAINER(widget)) return;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* c = children; c; c = c->next) CollectLabels(GTK_WIDGET(c->data), texts);
+  g_list_free(children);
+}
+
+std::string WithoutMnemonics(const std::string& text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '_' && i + 1 < text.size()) ++i;
+    plain += text[i];
+  }
+  return plain;
+}
+
+std::string ButtonText(GtkWidget* button) {
+  const gchar* label = gtk_button_get_label(GTK_BUTTON(button));
+  if (!label) {
+    std::vector<std::string> inner;
+    CollectLabels(button, inner);
+    return inner.empty() ? std::string() : inner.front();
+  }
+  GtkStockItem stock;
+  if (gtk_button_get_use_stock(GTK_BUTTON(button)) && gtk_stock_lookup(label, &stock))
+    return WithoutMnemonics(stock.label);
+  if (gtk_button_get_use_underline(GTK_BUTTON(button))) return WithoutMnemonics(label);
+  return label;
+}
+
+struct PendingAnswer {
+  std::string title;
+  std::function<void(GtkWindow*)> answer;
+};
+
+gboolean PollAnswer(gpointer data) {
+  auto* pending = static_cast<PendingAnswer*>(data);
+  for (GtkWindow* window : VisibleWindowsTitled(pending->title)) {
+    if (!gtk_widget_get_mapped(GTK_WIDGET(window))) continue;
+    std::unique_ptr<PendingAnswer> done(pending);
+    done->answer(window);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void SendKeyEvent(GdkWindow* target, GdkEventType type, guint keyval, GdkModifierType state) {
+  GdkEvent* event = gdk_event_new(type);
+  event->key.window = GDK_WINDOW(g_object_ref(target));
+  event->key.send_event = FALSE;
+  event->key.time = GDK_CURRENT_TIME;
+  event->key.state = state;
+  event->key.keyval = keyval;
+  event->key.string = g_strdup("");
+  event->key.length = 0;
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &count) &&
+      count > 0) {
+    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    event->key.group = static_cast<guint8>(keys[0].group);
+  }
+  g_free(keys);
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
+}  // namespace
+
+bool RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  while (!pred()) {
+    if (Clock::now() >= deadline) return pred();
+    IterateOnce();
+  }
+  return true;
+}
+
+void RunFor(std::chrono::milliseconds duration) {
+  auto deadline = Clock::now() + duration;
+  while (Clock::now() < deadline) IterateOnce();
+}
+
+std::vector<GtkWindow*> VisibleWindowsTitled(const std::string& title) {
+  std::vector<GtkWindow*> found;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* t = toplevels; t; t = t->next) {
+    GtkWindow* window = GTK_WINDOW(t->data);
+    const gchar* own = gtk_window_get_title(window);
+    if (gtk_widget_get_visible(GTK_WIDGET(window)) && own && title == own) found.push_back(window);
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+void AnswerWhenShown(const std::string& title, std::function<void(GtkWindow*)> answer) {
+  g_timeout_add(20, PollAnswer, new PendingAnswer{title, std::move(answer)});
+}
+
+std::vector<std::string> LabelTexts(GtkWidget* widget) {
+  std::vector<std::string> texts;
+  CollectLabels(widget, texts);
+  return texts;
+}
+
+GtkWidget* FindButton(GtkWidget* widget, const std::string& label) {
+  if (GTK_IS_BUTTON(widget) && ButtonText(widget) == label) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* c = children; c && !found; c = c->next)
+    found = FindButton(GTK_WIDGET(c->data), label);
+  g_list_free(children);
+  return found;
+}
+
+void SendKey(GtkWidget* window, guint keyval, GdkModifierType state) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(window);
+  if (!gtk_widget_get_realized(toplevel)) gtk_widget_realize(toplevel);
+  GdkWindow* target = gtk_widget_get_window(toplevel);
+  SendKeyEvent(target, GDK_KEY_PRESS, keyval, state);
+  SendKeyEvent(target, GDK_KEY_RELEASE, keyval, state);
+}
+
+TempDir::TempDir() {
+  gchar* made = g_dir_make_tmp("vimelo-test-XXXXXX", nullptr);
+  if (made) path_ = std::string(made) + "/";
+  g_free(made);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
