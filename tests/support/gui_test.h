@@ -33,6 +33,9 @@ GtkWidget* FindButton(GtkWidget* widget, const std::string& label);
 // Sends a key press and release to a window as the X server would deliver them.
 void SendKey(GtkWidget* window, guint keyval, GdkModifierType state = GdkModifierType(0));
 
+// Asks the window manager to close a window, as its close button or shortcut would.
+void RequestClose(GtkWindow* window);
+
 // A fresh temporary folder, removed with everything in it when the object goes.
 class TempDir {
  public:
