@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
