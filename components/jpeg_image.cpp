@@ -1,0 +1,193 @@
+#include "components/jpeg_image.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include "runtime/exceptions.h"
+
+namespace {
+
+// One decode. libjpeg's errors leave its C frames by longjmp back to the phase that started
+// them, never as a C++ exception and never by ending the program.
+struct Decoder {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr errors;
+  std::jmp_buf jump;
+  GdkPixbuf* pixels;
+};
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+  std::longjmp(static_cast<Decoder*>(cinfo->client_data)->jump, 1);
+}
+
+// Warnings are not shown. A stream that ends early decodes as grey filling, which would show a
+// damaged picture as if it were sound, so it counts as an error.
+void EmitMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorExit(cinfo);
+}
+
+void OutputMessage(j_common_ptr) {}
+
+bool ReadHeader(Decoder& d, std::FILE* stream, std::size_t memory_limit) {
+  if (setjmp(d.jump)) return false;
+  jpeg_create_decompress(&d.cinfo);
+  d.cinfo.mem->max_memory_to_use = static_cast<long>(memory_limit);
+  jpeg_stdio_src(&d.cinfo, stream);
+  jpeg_read_header(&d.cinfo, TRUE);
+  return true;
+}
+
+bool IsCmyk(const jpeg_decompress_struct& cinfo) {
+  return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+// The largest DCT reduction (scale M/8) whose output still covers the size to be shown.
+void ChooseOutput(jpeg_decompress_struct& cinfo, int want_width, int want_height) {
+  cinfo.out_color_space = IsCmyk(cinfo) ? JCS_CMYK : JCS_RGB;
+  cinfo.dct_method = JDCT_ISLOW;
+  for (unsigned m = 1; m <= 8; ++m) {
+    cinfo.scale_num = m;
+    cinfo.scale_denom = 8;
+    jpeg_calc_output_dimensions(&cinfo);
+    if (cinfo.output_width >= static_cast<JDIMENSION>(std::max(want_width, 0)) &&
+        cinfo.output_height >= static_cast<JDIMENSION>(std::max(want_height, 0)))
+      break;
+  }
+}
+
+void ReadRgbRows(jpeg_decompress_struct& cinfo, GdkPixbuf* pixels) {
+  guchar* base = gdk_pixbuf_get_pixels(pixels);
+  const int stride = gdk_pixbuf_get_rowstride(pixels);
+  JSAMPROW rows[16];
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - cinfo.output_scanline);
+    for (JDIMENSION i = 0; i < count; ++i)
+      rows[i] = base + std::size_t(cinfo.output_scanline + i) * stride;
+    jpeg_read_scanlines(&cinfo, rows, count);
+  }
+}
+
+// Adobe's writers store CMYK inverted and say so in their marker; others store it plainly.
+void CmykToRgb(const JSAMPLE* in, guchar* out, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
+    int k = inverted ? in[3] : 255 - in[3];
+    for (int c = 0; c < 3; ++c) out[c] = (inverted ? in[c] : 255 - in[c]) * k / 255;
+  }
+}
+
+void ReadCmykRows(jpeg_decompress_struct& cinfo, GdkPixbuf* pixels) {
+  guchar* base = gdk_pixbuf_get_pixels(pixels);
+  const int stride = gdk_pixbuf_get_rowstride(pixels);
+  const JDIMENSION group = cinfo.rec_outbuf_height;
+  JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                 JPOOL_IMAGE, cinfo.output_width * 4, group);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JDIMENSION first = cinfo.output_scanline;
+    JDIMENSION count = jpeg_read_scanlines(&cinfo, buffer, group);
+    for (JDIMENSION i = 0; i < count; ++i)
+      CmykToRgb(buffer[i], base + std::size_t(first + i) * stride, cinfo.output_width,
+                cinfo.saw_Adobe_marker);
+  }
+}
+
+// Every scanline is read; a missing end marker after the last one does no harm, so the
+// decode ends here without looking for it.
+bool Decompress(Decoder& d, int want_width, int want_height, std::size_t memory_limit) {
+  if (setjmp(d.jump)) return false;
+  ChooseOutput(d.cinfo, want_width, want_height);
+  if (std::size_t(d.cinfo.output_width) * d.cinfo.output_height * 3 > memory_limit) return false;
+  d.pixels = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, static_cast<int>(d.cinfo.output_width),
+                            static_cast<int>(d.cinfo.output_height));
+  if (!d.pixels) return false;
+  jpeg_start_decompress(&d.cinfo);
+  if (d.cinfo.out_color_space == JCS_CMYK)
+    ReadCmykRows(d.cinfo, d.pixels);
+  else
+    ReadRgbRows(d.cinfo, d.pixels);
+  return true;
+}
+
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  GdkPixbuf* pixels = nullptr;
+};
+
+// Owns the decoder's libjpeg state and, until it is handed on, its pixels.
+class DecodeJob {
+ public:
+  DecodeJob() {
+    d_.cinfo.err = jpeg_std_error(&d_.errors);
+    d_.errors.error_exit = ErrorExit;
+    d_.errors.emit_message = EmitMessage;
+    d_.errors.output_message = OutputMessage;
+    d_.cinfo.client_data = &d_;
+  }
+  ~DecodeJob() {
+    jpeg_destroy_decompress(&d_.cinfo);
+    if (d_.pixels) g_object_unref(d_.pixels);
+  }
+  DecodeJob(const DecodeJob&) = delete;
+  DecodeJob& operator=(const DecodeJob&) = delete;
+
+  Decoded Run(std::FILE* stream, const TDisplaySize& display_size, std::size_t memory_limit) {
+    if (!ReadHeader(d_, stream, memory_limit)) Fail();
+    Decoded result;
+    result.width = static_cast<int>(d_.cinfo.image_width);
+    result.height = static_cast<int>(d_.cinfo.image_height);
+    TRect want{0, 0, result.width, result.height};
+    if (display_size) want = display_size(result.width, result.height);
+    if (!Decompress(d_, want.Width, want.Height, memory_limit)) Fail();
+    result.pixels = d_.pixels;
+    d_.pixels = nullptr;
+    return result;
+  }
+
+ private:
+  [[noreturn]] static void Fail() { throw EInvalidGraphic("JPEG error"); }
+  Decoder d_{};
+};
+
+}  // namespace
+
+TJpegImage::TJpegImage() = default;
+
+TJpegImage::~TJpegImage() {
+  if (pixels_) g_object_unref(pixels_);
+}
+
+void TJpegImage::Assign(int width, int height, GdkPixbuf* pixels) {
+  if (pixels_) g_object_unref(pixels_);
+  width_ = width;
+  height_ = height;
+  pixels_ = pixels;
+}
+
+void TJpegImage::LoadFromStream(std::FILE* stream) {
+  int first = std::getc(stream);
+  if (first == EOF && std::ferror(stream)) throw EInvalidGraphic("JPEG error");
+  if (first == EOF) return Assign(0, 0, nullptr);
+  std::ungetc(first, stream);
+  Decoded decoded = DecodeJob().Run(stream, DisplaySize(), memory_limit_);
+  Assign(decoded.width, decoded.height, decoded.pixels);
+}
+
+void TJpegImage::LoadFromMemory(const unsigned char* data, std::size_t size) {
+  if (size == 0) return Assign(0, 0, nullptr);
+  std::FILE* stream = fmemopen(const_cast<unsigned char*>(data), size, "rb");
+  if (!stream) throw EInvalidGraphic("JPEG error");
+  try {
+    LoadFromStream(stream);
+  } catch (...) {
+    std::fclose(stream);
+    throw;
+  }
+  std::fclose(stream);
+}

@@ -1,0 +1,254 @@
+#include "components/picture.h"
+
+#include <fcntl.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+
+#include "components/jpeg_image.h"
+#include "components/placement.h"
+#include "runtime/exceptions.h"
+#include "tests/support/gui_test.h"
+
+namespace {
+
+// An RGB picture with a little noise on a colour, so that its JPEG data is not trivial.
+GdkPixbuf* NoisyPixbuf(int width, int height, guint8 r, guint8 g, guint8 b) {
+  GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+  guint8 channel[3] = {r, g, b};
+  for (int y = 0; y < height; ++y) {
+    guchar* row = gdk_pixbuf_get_pixels(p) + y * gdk_pixbuf_get_rowstride(p);
+    for (int x = 0; x < width * 3; ++x) row[x] = channel[x % 3] ^ ((x * 7 + y * 13) % 8);
+  }
+  return p;
+}
+
+void SavePixbuf(const std::string& path, int width, int height, const char* type) {
+  GdkPixbuf* p = NoisyPixbuf(width, height, 200, 40, 40);
+  ASSERT_TRUE(gdk_pixbuf_save(p, path.c_str(), type, nullptr, nullptr));
+  g_object_unref(p);
+}
+
+// Writes a JPEG of one colour in a colour space that GdkPixbuf cannot write.
+void SaveJpeg(const std::string& path, int width, int height, J_COLOR_SPACE space,
+              std::vector<JSAMPLE> pixel) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  jpeg_compress_struct c;
+  jpeg_error_mgr e;
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, f);
+  c.image_width = width;
+  c.image_height = height;
+  c.input_components = static_cast<int>(pixel.size());
+  c.in_color_space = space;
+  jpeg_set_defaults(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<JSAMPLE> row;
+  for (int x = 0; x < width; ++x) row.insert(row.end(), pixel.begin(), pixel.end());
+  JSAMPROW rows[1] = {row.data()};
+  while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::fclose(f);
+}
+
+const guchar* PixelAt(GdkPixbuf* p, int x, int y) {
+  return gdk_pixbuf_get_pixels(p) + y * gdk_pixbuf_get_rowstride(p) +
+         x * gdk_pixbuf_get_n_channels(p);
+}
+
+enum Outcome { Loads, OpenError, GraphicError };
+
+struct LoadCase {
+  const char* name;
+  const char* file;
+  std::function<void(const std::string& path)> make;
+  Outcome outcome;
+  int width = 0, height = 0;
+  const char* message = "";
+};
+
+class PictureLoad : public testing::Test {
+ protected:
+  void SetUp() override {
+    SavePixbuf(dir / "old.jpg", 40, 30, "jpeg");
+    picture.LoadFromFile(dir / "old.jpg");
+    picture.OnChange = [this](TObject* sender) {
+      EXPECT_EQ(sender, &picture);
+      ++changes;
+    };
+  }
+  TempDir dir;
+  TPicture picture;
+  int changes = 0;
+};
+
+TEST_F(PictureLoad, TableOfFiles) {
+  const std::vector<LoadCase> cases = {
+      {"good JPEG", "good.jpg", [](auto& p) { SavePixbuf(p, 64, 48, "jpeg"); }, Loads, 64, 48},
+      {"upper-case extension", "x.JPEG", [](auto& p) { SavePixbuf(p, 9, 7, "jpeg"); }, Loads, 9, 7},
+      {"grayscale JPEG", "gray.jpg", [](auto& p) { SaveJpeg(p, 24, 16, JCS_GRAYSCALE, {128}); },
+       Loads, 24, 16},
+      // Adobe's convention, which libjpeg's writer marks: inverted values, here pure red.
+      {"CMYK JPEG", "cmyk.jpg",
+       [](auto& p) {
+         SaveJpeg(p, 16, 16, JCS_CMYK, {255, 0, 0, 255});
+       },
+       Loads, 16, 16},
+      {"empty file", "empty.jpg", [](auto& p) { WriteFileBytes(p, ""); }, Loads, 0, 0},
+      {"PNG data named .jpg", "png.jpg", [](auto& p) { SavePixbuf(p, 20, 20, "png"); },
+       GraphicError, 0, 0, "JPEG error"},
+      {"truncated JPEG", "cut.jpg",
+       [](auto& p) {
+         SavePixbuf(p, 256, 256, "jpeg");
+         std::string bytes = ReadFileBytes(p);
+         WriteFileBytes(p, bytes.substr(0, bytes.size() * 3 / 4));
+       },
+       GraphicError, 0, 0, "JPEG error"},
+      {"only the start marker", "soi.jpg", [](auto& p) { WriteFileBytes(p, "\xFF\xD8"); },
+       GraphicError, 0, 0, "JPEG error"},
+      {"unknown extension", "x.png", [](auto& p) { SavePixbuf(p, 20, 20, "png"); }, GraphicError, 0,
+       0, "Unknown picture extension"},
+      {"missing file", "missing.jpg", [](auto&) {}, OpenError},
+      {"missing folder", "nofolder/x.jpg", [](auto&) {}, OpenError},
+      {"a folder", "folder.jpg", [](auto& p) { mkdir(p.c_str(), 0755); }, OpenError},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / c.file;
+    c.make(path);
+    TGraphic* before = picture.Graphic();
+    changes = 0;
+    try {
+      picture.LoadFromFile(path);
+      EXPECT_EQ(c.outcome, Loads);
+      EXPECT_EQ(changes, 1);
+      EXPECT_EQ(picture.Width(), c.width);
+      EXPECT_EQ(picture.Height(), c.height);
+      EXPECT_EQ(picture.Graphic()->Empty(), c.width == 0);
+      EXPECT_EQ(picture.Graphic()->Pixbuf() == nullptr, c.width == 0);
+      picture.LoadFromFile(dir / "old.jpg");
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(c.outcome, OpenError);
+      EXPECT_EQ(e.Message(), "Unable to open file \"" + path + "\"");
+      EXPECT_EQ(changes, 0);
+      EXPECT_EQ(picture.Graphic(), before);
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(c.outcome, GraphicError);
+      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(changes, 0);
+      EXPECT_EQ(picture.Graphic(), before);
+    }
+    EXPECT_EQ(picture.Width(), 40);
+  }
+}
+
+TEST(JpegImage, GrayAndCmykComeOutAsRgb) {
+  TempDir dir;
+  SaveJpeg(dir / "gray.jpg", 8, 8, JCS_GRAYSCALE, {100});
+  SaveJpeg(dir / "cmyk.jpg", 8, 8, JCS_CMYK, {255, 0, 0, 255});
+  TJpegImage gray, cmyk;
+  gray.LoadFromFile(dir / "gray.jpg");
+  cmyk.LoadFromFile(dir / "cmyk.jpg");
+  ASSERT_EQ(gdk_pixbuf_get_n_channels(gray.Pixbuf()), 3);
+  const guchar* g = PixelAt(gray.Pixbuf(), 4, 4);
+  EXPECT_NEAR(g[0], 100, 2);
+  EXPECT_EQ(g[0], g[1]);
+  EXPECT_EQ(g[1], g[2]);
+  const guchar* c = PixelAt(cmyk.Pixbuf(), 4, 4);
+  EXPECT_GT(c[0], 240);
+  EXPECT_LT(c[1], 15);
+  EXPECT_LT(c[2], 15);
+}
+
+// A large picture is decoded no larger than the control shows it, by whole eighths, while
+// its true size stays what the placement works with.
+TEST(JpegImage, DecodesAtTheShownSize) {
+  TempDir dir;
+  SavePixbuf(dir / "big.jpg", 2400, 1800, "jpeg");
+  SavePixbuf(dir / "small.jpg", 200, 150, "jpeg");
+  const TDisplaySize shown = [](int w, int h) { return PlacePicture(693, 432, w, h, {1, 1, 1}); };
+  struct {
+    const char* file;
+    int width, height, decoded_width, decoded_height;
+  } cases[] = {{"big.jpg", 2400, 1800, 600, 450}, {"small.jpg", 200, 150, 200, 150}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TPicture picture;
+    picture.SetDisplaySize(shown);
+    picture.LoadFromFile(dir / c.file);
+    EXPECT_EQ(picture.Width(), c.width);
+    EXPECT_EQ(picture.Height(), c.height);
+    EXPECT_EQ(gdk_pixbuf_get_width(picture.Graphic()->Pixbuf()), c.decoded_width);
+    EXPECT_EQ(gdk_pixbuf_get_height(picture.Graphic()->Pixbuf()), c.decoded_height);
+  }
+}
+
+TEST(JpegImage, LoadsFromMemoryAsFromAFile) {
+  TempDir dir;
+  SavePixbuf(dir / "a.jpg", 30, 20, "jpeg");
+  const std::string bytes = ReadFileBytes(dir / "a.jpg");
+  TJpegImage image;
+  image.LoadFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  EXPECT_EQ(image.Width(), 30);
+  EXPECT_EQ(image.Height(), 20);
+  EXPECT_THROW(image.LoadFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()), 100),
+               EInvalidGraphic);
+  EXPECT_EQ(image.Width(), 30);
+  image.LoadFromMemory(nullptr, 0);
+  EXPECT_TRUE(image.Empty());
+}
+
+// Another process holding an exclusive lock keeps the picture from being opened; once it lets
+// go, the same file loads.
+TEST(PictureLoadLock, ExclusiveLockOfAnotherProcess) {
+  TempDir dir;
+  const std::string path = dir / "locked.jpg";
+  SavePixbuf(path, 10, 10, "jpeg");
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int fd = open(path.c_str(), O_RDONLY);
+    char c = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    if (write(ready[1], &c, 1) != 1) _exit(1);
+    close(release[1]);
+    while (read(release[0], &c, 1) > 0) {
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  TPicture picture;
+  try {
+    picture.LoadFromFile(path);
+    ADD_FAILURE() << "loaded a locked file";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Unable to open file \"" + path + "\"");
+  }
+  EXPECT_EQ(picture.Graphic(), nullptr);
+  close(release[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  picture.LoadFromFile(path);
+  EXPECT_EQ(picture.Width(), 10);
+}
+
+}  // namespace
