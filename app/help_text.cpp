@@ -1,0 +1,87 @@
+// The help and licence text. Leading and trailing blanks are part of the lines.
+#include "app/help_text.h"
+
+namespace {
+
+const std::string Indent29(29, ' ');
+
+}  // namespace
+
+const std::vector<std::string> HelpLines = {
+    "Hilfetext für Programm Vimelorand (Vimelo)",
+    std::string(59, '-'),
+    "",
+    "Inhalt:",
+    "Programmbeschreibung",
+    "Voraussetzungen",
+    "Installation",
+    "Bedienung",
+    "Autor",
+    "Lizenz",
+    "",
+    "Programmbeschreibung:",
+    "Das Programm sendet einen Gruß mit Bild, Lauftext und Ton.",
+    "Dabei werden die Auswahl der Dateien und des Textes durch Tastatureingaben",
+    "gesteuert. Zum Abspielen der mp3-Datei wird unter Linux sox (play) verwendet. ",
+    "Vielen Dank für die Idee zu diesem Programm an die früheren Kolleginnen",
+    "und Kollegen aus der gemeinsamen Arbeit.",
+    "",
+    "Voraussetzung:",
+    "Das Programm wurde mit C++ und GTK 2 erstellt und getestet.",
+    "Es läuft unter der Linux-Distribution Debian GNU/Linux 12.",
+    "Auf das installierte Verzeichnis sollten Lese-Schreib-Rechte vergeben sein.",
+    "",
+    "Installation:",
+    "- Entpacken und Kopieren der ZIP-Datei in ein beliebiges Verzeichnis. ",
+    "  (empfohlen:  /home/NutzerName/Vimelo) ",
+    "- Vimelo ist die startbare Datei.",
+    "  (Falls sie sich nicht starten laesst muss Recht \"Ausfuehren\" gesetzt werden!",
+    "    Eigenschaften/Berechtigungen - \"Ausfuehrbar\" einkreuzen oder ",
+    "    auf Konsole: chmod 777 /Pfad/Vimelo)",
+    "",
+    "Bedienung:",
+    "B|b --> Auswahl der jpg-BildDatei (auch *.jpeg möglich)",
+    "T|t --> Eingabe des Lauftextes",
+    "M|m --> Auswahl der mp3-AudioDatei",
+    "H|h --> Anzeige Hilfe / Lizenz (Einstellungen werden zurückgesetzt)",
+    "Esc --> Ende Programm",
+    "Um die Programm-Steuerung zu erhalten, in die Darstellung des Bildes klicken!",
+    "Um den Gruß zu versenden, einfach den gesamten Ordner (Vimelo) als Zip-Datei ",
+    "an Empfänger übertragen :-).",
+    "Wichtiger Hinweis: Es ist mit sox sehr einfach eine mp3-Datei selbst zu erstellen",
+    Indent29 + "und diese kann dann in das Programm eingefügt werden ",
+    Indent29 + "(Mikrophon vorausgesetzt).",
+    Indent29 + "1. Konsole aufrufen",
+    Indent29 + "2. Befehl: rec /home/NutzerName/Dokumente/Audios/Datei.mp3",
+    Indent29 + "3. Text sprechen",
+    Indent29 + "4. Abbruck mit Strg+C  ",
+    "",
+    "Autor:",
+    "Entwickler:",
+    "Das Vimelo-Projekt",
+    "Anschrift: -",
+    "",
+    "Ort: -",
+    "",
+    "Telefon: -",
+    "E-Mail: -",
+    "Web: -",
+    "",
+    "Lizenz: ",
+    "Das Programm sendet einen Gruß mit Bild, Lauftext und Ton.",
+    "",
+    "Copyright (C) 2026 Das Vimelo-Projekt",
+    "",
+    "This program is free software: you can redistribute it and/or modify it under the terms of "
+    "the GNU General Public License as published by the Free Software Foundation, either version 3 "
+    "of the License, or (at your option) any later version.",
+    "",
+    "This program is distributed in the hope that it will be useful, but WITHOUT ANY WARRANTY; "
+    "without even the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE. See "
+    "the GNU General Public License for more details.",
+    "",
+    "You should have received a copy of the GNU General Public License along with this program. If "
+    "not, see <http://www.gnu.org/licenses/>.",
+    "",
+    "Erstellt im Dezember 2026",
+};
