@@ -176,8 +176,11 @@ void TForm::PlaceOnShowing() {
   GtkWindow* window = GTK_WINDOW(impl_->window);
   if (position_ == poDesktopCenter || position_ == poScreenCenter) {
     GdkScreen* screen = gtk_window_get_screen(window);
-    TRect r = DesktopCenter(gdk_screen_get_width(screen), gdk_screen_get_height(screen), Width(),
-                            Height());
+    int width = Width();
+    int height = Height();
+    gtk_window_get_size(window, &width, &height);  // as the user may have resized it
+    TRect r =
+        DesktopCenter(gdk_screen_get_width(screen), gdk_screen_get_height(screen), width, height);
     gtk_window_move(window, r.Left, r.Top);
   } else if (position_ == poDesigned) {
     gtk_window_move(window, Left(), Top());
@@ -196,8 +199,12 @@ bool TForm::Visible() const {
 }
 
 void TForm::Show() {
-  if (!Visible()) PlaceOnShowing();
+  bool placing = !Visible();
+  // A window that has been shown before keeps its old place unless it is moved once mapped.
+  bool shown_before = gtk_widget_get_realized(impl_->window);
+  if (placing) PlaceOnShowing();
   gtk_widget_show(impl_->window);
+  if (placing && shown_before) PlaceOnShowing();
   gtk_window_present(GTK_WINDOW(impl_->window));
   if (active_control_) gtk_widget_grab_focus(active_control_->FocusHandle());
 }
