@@ -1,0 +1,339 @@
+#include "components/open_dialog.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "components/timer.h"
+#include "tests/support/gui_test.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const DialogTitle = "Open existing file";
+const char* const AudioFilter = "MP3-Datei|*.mp3; *MP3";
+const char* const PictureFilter = "jpg-Bild|*.jpg; *.jpeg; *.JPG; *.JPEG";
+
+std::string WithoutSlash(const std::string& folder) {
+  return folder.substr(0, folder.size() - 1);
+}
+
+// The chooser's list of the folder's contents: the tree view whose model holds the files.
+struct FileList {
+  GtkTreeView* view = nullptr;
+  int column = -1;
+};
+
+void FindFileList(GtkWidget* widget, gpointer data) {
+  auto& list = *static_cast<FileList*>(data);
+  if (list.view) return;
+  if (GTK_IS_TREE_VIEW(widget)) {
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(widget));
+    for (int c = 0; model && c < gtk_tree_model_get_n_columns(model); ++c) {
+      if (gtk_tree_model_get_column_type(model, c) != G_TYPE_FILE) continue;
+      list = {GTK_TREE_VIEW(widget), c};
+      return;
+    }
+  }
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), FindFileList, data);
+}
+
+FileList FileListOf(GtkWindow* chooser) {
+  FileList list;
+  FindFileList(GTK_WIDGET(chooser), &list);
+  return list;
+}
+
+std::string RowName(GtkTreeModel* model, GtkTreeIter* iter, int column) {
+  GFile* file = nullptr;
+  gtk_tree_model_get(model, iter, column, &file, -1);
+  if (file == nullptr) return "";
+  gchar* base = g_file_get_basename(file);
+  std::string name = base;
+  g_free(base);
+  g_object_unref(file);
+  return name;
+}
+
+// Walks the rows that the chooser shows; stops when visit gives true.
+bool ForEachRow(GtkWindow* chooser,
+                const std::function<bool(GtkTreeIter*, const std::string&)>& visit) {
+  FileList list = FileListOf(chooser);
+  if (list.view == nullptr) return false;
+  GtkTreeModel* model = gtk_tree_view_get_model(list.view);
+  GtkTreeIter iter;
+  for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok;
+       ok = gtk_tree_model_iter_next(model, &iter)) {
+    if (visit(&iter, RowName(model, &iter, list.column))) return true;
+  }
+  return false;
+}
+
+std::set<std::string> ListedNames(GtkWindow* chooser) {
+  std::set<std::string> names;
+  ForEachRow(chooser, [&](GtkTreeIter*, const std::string& name) {
+    names.insert(name);
+    return false;
+  });
+  return names;
+}
+
+// What the list shows once the folder has loaded: it waits for the names that must be there,
+// then a little longer for any that must not.
+std::set<std::string> ListingOnceLoaded(GtkWindow* chooser, const std::set<std::string>& wanted) {
+  RunUntil([&] {
+    const std::set<std::string> listed = ListedNames(chooser);
+    return std::includes(listed.begin(), listed.end(), wanted.begin(), wanted.end());
+  });
+  RunFor(300ms);
+  return ListedNames(chooser);
+}
+
+// Puts the cursor on a listed name, as a click on its row does, once the folder has loaded.
+bool Highlight(GtkWindow* chooser, const std::string& name) {
+  return RunUntil([&] {
+    return ForEachRow(chooser, [&](GtkTreeIter* iter, const std::string& row) {
+      if (row != name) return false;
+      FileList list = FileListOf(chooser);
+      GtkTreePath* path = gtk_tree_model_get_path(gtk_tree_view_get_model(list.view), iter);
+      gtk_tree_view_set_cursor(list.view, path, nullptr, FALSE);
+      gtk_tree_path_free(path);
+      return true;
+    });
+  });
+}
+
+std::string SelectedName(GtkWindow* chooser) {
+  FileList list = FileListOf(chooser);
+  if (list.view == nullptr) return "";
+  GtkTreeModel* model = nullptr;
+  GList* rows =
+      gtk_tree_selection_get_selected_rows(gtk_tree_view_get_selection(list.view), &model);
+  std::string name;
+  GtkTreeIter iter;
+  if (rows && gtk_tree_model_get_iter(model, &iter, static_cast<GtkTreePath*>(rows->data)))
+    name = RowName(model, &iter, list.column);
+  g_list_free_full(rows, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
+  return name;
+}
+
+std::string CurrentFolder(GtkWindow* chooser) {
+  gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
+  std::string result = folder ? folder : "";
+  g_free(folder);
+  return result;
+}
+
+void OpenFolder(GtkWindow* chooser, const std::string& folder) {
+  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder.c_str());
+}
+
+// Presses a button of the dialog; a missing one fails the test and cancels the dialog.
+void Press(GtkWindow* dialog, const std::string& label) {
+  GtkWidget* button = FindButton(GTK_WIDGET(dialog), label);
+  if (button) {
+    gtk_button_clicked(GTK_BUTTON(button));
+    return;
+  }
+  ADD_FAILURE() << "no button " << label;
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+}
+
+void MakeFolder(const std::string& path) {
+  ASSERT_EQ(g_mkdir(path.c_str(), 0700), 0) << path;
+}
+
+void WritePicture(const std::string& path, int width, int height) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+  gdk_pixbuf_fill(pixbuf, 0x336699ff);
+  ASSERT_TRUE(gdk_pixbuf_save(pixbuf, path.c_str(), "jpeg", nullptr, nullptr));
+  g_object_unref(pixbuf);
+}
+
+struct ListingCase {
+  const char* filter;
+  int filter_index;
+  std::vector<std::string> files;
+  const char* type_name;
+  std::set<std::string> listed;
+};
+
+const ListingCase ListingCases[] = {
+    {AudioFilter,
+     1,
+     {"a.mp3", "B.MP3", "CMP3", "d.Mp3", "e.wav"},
+     "MP3-Datei",
+     {"a.mp3", "B.MP3", "CMP3", "sub"}},
+    {PictureFilter,
+     1,
+     {"x.jpg", "x.jpeg", "X.JPG", "X.JPEG", "x.Jpg", "x.png"},
+     "jpg-Bild",
+     {"x.jpg", "x.jpeg", "X.JPG", "X.JPEG", "sub"}},
+    {"Musik|*.mp3|Klang|*.wav", 2, {"a.mp3", "e.wav"}, "Klang", {"e.wav", "sub"}},
+    // Shows that the list read here holds every name when nothing filters it.
+    {"", 1, {"a.mp3", "x.Jpg"}, "", {"a.mp3", "x.Jpg", "sub"}},
+};
+
+TEST(OpenDialogTest, ListsFoldersAndTheNamesThatMatchTheChosenType) {
+  for (const ListingCase& c : ListingCases) {
+    TempDir dir;
+    for (const std::string& name : c.files) WriteFileBytes(dir / name, "x");
+    MakeFolder(dir / "sub");
+    TOpenDialog dialog(nullptr);
+    dialog.Filter = c.filter;
+    dialog.FilterIndex = c.filter_index;
+    std::set<std::string> listed;
+    std::string type_name;
+    AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
+      OpenFolder(chooser, dir.Path());
+      listed = ListingOnceLoaded(chooser, c.listed);
+      GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser));
+      if (filter) type_name = gtk_file_filter_get_name(filter);
+      Press(chooser, "Cancel");
+    });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(listed, c.listed) << "Filter: " << c.filter;
+    EXPECT_EQ(type_name, c.type_name) << "Filter: " << c.filter;
+  }
+}
+
+TEST(OpenDialogTest, OpenGivesThePathAndTheNextRunStartsAtThatFile) {
+  TempDir dir;
+  WriteFileBytes(dir / "a.mp3", "a");
+  WriteFileBytes(dir / "B.MP3", "b");
+  TOpenDialog dialog(nullptr);
+  dialog.Filter = AudioFilter;
+  EXPECT_EQ(dialog.Title, DialogTitle);
+  EXPECT_EQ(dialog.FileName, "");
+
+  AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
+    OpenFolder(chooser, dir.Path());
+    EXPECT_TRUE(Highlight(chooser, "B.MP3"));
+    Press(chooser, "Open");
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName, dir / "B.MP3");
+
+  std::string folder, selected;
+  AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
+    RunUntil([&] { return SelectedName(chooser) == "B.MP3"; });
+    folder = CurrentFolder(chooser);
+    selected = SelectedName(chooser);
+    Press(chooser, "Open");
+  });
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(folder, WithoutSlash(dir.Path()));
+  EXPECT_EQ(selected, "B.MP3");
+  EXPECT_EQ(dialog.FileName, dir / "B.MP3");
+}
+
+TEST(OpenDialogTest, LeavingWithoutOpenGivesFalseAndKeepsTheHighlightedFile) {
+  TempDir dir, empty;
+  WriteFileBytes(dir / "a.mp3", "a");
+  WriteFileBytes(dir / "B.MP3", "b");
+  TOpenDialog dialog(nullptr);
+  dialog.Filter = AudioFilter;
+  dialog.FileName = dir / "a.mp3";
+
+  // Nothing highlighted: FileName stays.
+  AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
+    OpenFolder(chooser, empty.Path());
+    RunUntil([&] { return CurrentFolder(chooser) == WithoutSlash(empty.Path()); });
+    RunFor(300ms);
+    Press(chooser, "Cancel");
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName, dir / "a.mp3");
+
+  // Another file highlighted, then cancelled: that file is kept.
+  AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
+    EXPECT_TRUE(Highlight(chooser, "B.MP3"));
+    Press(chooser, "Cancel");
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName, dir / "B.MP3");
+
+  // Escape is no confirmation either.
+  AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
+    EXPECT_TRUE(Highlight(chooser, "a.mp3"));
+    SendKey(GTK_WIDGET(chooser), GDK_Escape);
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName, dir / "a.mp3");
+}
+
+gboolean RunOnce(gpointer data) {
+  auto* action = static_cast<std::function<void()>*>(data);
+  (*action)();
+  delete action;
+  return FALSE;
+}
+
+TEST(OpenDialogTest, TimersGoOnTickingWhileTheDialogIsShown) {
+  int ticks = 0;
+  TTimer timer(nullptr);
+  timer.SetInterval(20);
+  timer.OnTimer = [&](TObject*) { ++ticks; };
+  timer.SetEnabled(true);
+  int ticks_at_show = -1, ticks_at_close = -1;
+  TOpenDialog dialog(nullptr);
+  AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
+    ticks_at_show = ticks;
+    // Only the dialog's own loop runs until this comes.
+    g_timeout_add(400, RunOnce, new std::function<void()>([&, chooser] {
+                    ticks_at_close = ticks;
+                    Press(chooser, "Cancel");
+                  }));
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_GE(ticks_at_close - ticks_at_show, 5);
+}
+
+bool PreviewShown(GtkWindow* chooser) {
+  return gtk_file_chooser_get_preview_widget_active(GTK_FILE_CHOOSER(chooser));
+}
+
+GdkPixbuf* PreviewPixbuf(GtkWindow* chooser) {
+  GtkWidget* preview = gtk_file_chooser_get_preview_widget(GTK_FILE_CHOOSER(chooser));
+  if (!GTK_IS_IMAGE(preview) || gtk_image_get_storage_type(GTK_IMAGE(preview)) != GTK_IMAGE_PIXBUF)
+    return nullptr;
+  return gtk_image_get_pixbuf(GTK_IMAGE(preview));
+}
+
+TEST(OpenDialogTest, PictureDialogPreviewsTheHighlightedPictureOnly) {
+  TempDir dir;
+  WritePicture(dir / "x.jpg", 400, 300);
+  WriteFileBytes(dir / "text.jpg", "no picture in here");
+  MakeFolder(dir / "sub");
+  TOpenPictureDialog dialog(nullptr);
+  dialog.Filter = PictureFilter;
+  dialog.FileName = dir / "x.jpg";
+  int width = 0, height = 0;
+  std::vector<std::string> wrongly_shown, not_shown;
+  AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
+    // The preset file is highlighted and previewed from the start.
+    if (RunUntil([&] { return PreviewShown(chooser) && PreviewPixbuf(chooser); })) {
+      width = gdk_pixbuf_get_width(PreviewPixbuf(chooser));
+      height = gdk_pixbuf_get_height(PreviewPixbuf(chooser));
+    }
+    for (const char* other : {"text.jpg", "sub"}) {
+      EXPECT_TRUE(Highlight(chooser, other));
+      if (!RunUntil([&] { return !PreviewShown(chooser); })) wrongly_shown.push_back(other);
+      EXPECT_TRUE(Highlight(chooser, "x.jpg"));
+      if (!RunUntil([&] { return PreviewShown(chooser) && PreviewPixbuf(chooser); }))
+        not_shown.push_back(std::string("x.jpg after ") + other);
+    }
+    Press(chooser, "Cancel");
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(width, 200);
+  EXPECT_EQ(height, 150);
+  EXPECT_EQ(wrongly_shown, std::vector<std::string>{});
+  EXPECT_EQ(not_shown, std::vector<std::string>{});
+}
+
+}  // namespace
