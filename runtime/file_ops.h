@@ -18,6 +18,9 @@ std::string ExtractFileNameOnly(const std::string& path);
 // True when something of any kind exists under the path, following symbolic links.
 bool FileExists(const std::string& path);
 
+// The target that a symbolic link names, read whole; empty when the path is no readable link.
+std::string ReadSymbolicLink(const std::string& path);
+
 // Copies source over destination. Never throws, never reports: the destination either
 // keeps its former content or holds the source's bytes whole. Gives whether it copied.
 bool CopyFile(const std::string& source, const std::string& destination);

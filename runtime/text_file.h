@@ -10,7 +10,7 @@ class TextFile {
   TextFile() = default;
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
-  ~TextFile();
+  ~TextFile();  // closes; an unclosed write is dropped and the former content stays
 
   void Assign(const std::string& path);
   const std::string& Name() const { return name_; }
@@ -27,6 +27,10 @@ class TextFile {
 
  private:
   struct State;
+  bool FillAhead();
+  void PassOn();
+  [[noreturn]] void Fail(int error);
+
   std::string name_;
   State* state_ = nullptr;
 };
