@@ -30,6 +30,10 @@ void TApplication::AddForm(TForm* form) {
   if (!main_form_) main_form_ = form;
 }
 
+void TApplication::RemoveForm(TForm* form) {
+  if (main_form_ == form) main_form_ = nullptr;
+}
+
 void TApplication::Run() {
   if (main_form_) main_form_->Show();
   if (!terminated_) gtk_main();

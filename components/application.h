@@ -43,7 +43,9 @@ class TApplication : public TComponent {
   void DestroyForms();
 
  private:
+  friend class TForm;
   void AddForm(TForm* form);
+  void RemoveForm(TForm* form);
   bool initialized_ = false;
   bool terminated_ = false;
   bool reporting_ = false;

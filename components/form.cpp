@@ -80,6 +80,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner), impl_(new Impl) {
 }
 
 TForm::~TForm() {
+  Application->RemoveForm(this);
   EndModal(mrCancel);
   // The controls go first, while the window that holds their widgets still exists.
   while (!Components().empty()) delete Components().back();

@@ -51,7 +51,8 @@ bool IsCmyk(const jpeg_decompress_struct& cinfo) {
 // The largest DCT reduction (scale M/8) whose output still covers the size to be shown.
 void ChooseOutput(jpeg_decompress_struct& cinfo, int want_width, int want_height) {
   cinfo.out_color_space = IsCmyk(cinfo) ? JCS_CMYK : JCS_RGB;
-  cinfo.dct_method = JDCT_ISLOW;
+  cinfo.dct_method = JDCT_IFAST;
+  cinfo.do_fancy_upsampling = FALSE;
   for (unsigned m = 1; m <= 8; ++m) {
     cinfo.scale_num = m;
     cinfo.scale_denom = 8;

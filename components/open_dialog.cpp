@@ -66,7 +66,7 @@ void PresetFile(GtkFileChooser* chooser, const std::string& path) {
   g_object_unref(file);
 }
 
-// The file highlighted in the chooser, or nothing when no file is.
+// Puts the highlighted file into path and gives true; a folder or no highlight leaves path alone.
 bool HighlightedFile(GtkFileChooser* chooser, std::string& path) {
   gchar* name = gtk_file_chooser_get_filename(chooser);
   if (name == nullptr) return false;
