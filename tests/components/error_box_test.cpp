@@ -100,14 +100,29 @@ TEST(ErrorBox, ShowsTitleTextIconAndButtonsAndEnterGoesOn) {
   EXPECT_EQ(seen.labels.front(), kLines);
 }
 
+// What the window manager does for a newly shown box; under the test display it may not.
+void GiveFocus(GtkWindow* box) {
+  GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+  event->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(box))));
+  event->focus_change.send_event = TRUE;
+  event->focus_change.in = TRUE;
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
 TEST(ErrorBox, ArrowKeysMoveBetweenTheButtons) {
   GtkWidget* after_right = nullptr;
   GtkWidget* after_left = nullptr;
   GtkWidget* cancel = nullptr;
   GtkWidget* ok = nullptr;
+  int ok_x = 0;
+  int cancel_x = 0;
   AnswerWhenShown(Application->EffectiveTitle(), [&](GtkWindow* box) {
     ok = FindButton(GTK_WIDGET(box), "OK");
     cancel = FindButton(GTK_WIDGET(box), "Cancel");
+    GiveFocus(box);
+    ok_x = ok->allocation.x;
+    cancel_x = cancel->allocation.x;
     SendKey(GTK_WIDGET(box), GDK_KEY_Right);
     after_right = Focus(box);
     SendKey(GTK_WIDGET(box), GDK_KEY_Left);
@@ -120,6 +135,8 @@ TEST(ErrorBox, ArrowKeysMoveBetweenTheButtons) {
   EXPECT_EQ(after_left, ok);
   // Cancel sits to the right of OK, so Right reaches it.
   EXPECT_EQ(after_right, cancel);
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_GT(cancel_x, ok_x);
 }
 
 void AnswerAndFail(std::function<void(GtkWindow*)> answer) {

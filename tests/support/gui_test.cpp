@@ -52,12 +52,20 @@ std::string ButtonText(GtkWidget* button) {
 struct PendingAnswer {
   std::string title;
   std::function<void(GtkWindow*)> answer;
+  guint source = 0;
 };
+
+// Answers not yet given; a test that ends leaves none behind for the next one.
+std::vector<PendingAnswer*>& Pending() {
+  static std::vector<PendingAnswer*> pending;
+  return pending;
+}
 
 gboolean PollAnswer(gpointer data) {
   auto* pending = static_cast<PendingAnswer*>(data);
   for (GtkWindow* window : VisibleWindowsTitled(pending->title)) {
     if (!gtk_widget_get_mapped(GTK_WIDGET(window))) continue;
+    std::erase(Pending(), pending);
     std::unique_ptr<PendingAnswer> done(pending);
     done->answer(window);
     return FALSE;
@@ -78,8 +86,17 @@ void SendKeyEvent(GdkWindow* target, GdkEventType type, guint keyval, GdkModifie
   gint count = 0;
   if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &count) &&
       count > 0) {
-    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-    event->key.group = static_cast<guint8>(keys[0].group);
+    // Key bindings translate the code back with the event's state: the key must give this
+    // keyval without a modifier.
+    gint pick = 0;
+    for (gint i = 0; i < count; ++i) {
+      if (keys[i].level == 0 && keys[i].group == 0) {
+        pick = i;
+        break;
+      }
+    }
+    event->key.hardware_keycode = static_cast<guint16>(keys[pick].keycode);
+    event->key.group = static_cast<guint8>(keys[pick].group);
   }
   g_free(keys);
   gtk_main_do_event(event);
@@ -115,7 +132,17 @@ std::vector<GtkWindow*> VisibleWindowsTitled(const std::string& title) {
 }
 
 void AnswerWhenShown(const std::string& title, std::function<void(GtkWindow*)> answer) {
-  g_timeout_add(20, PollAnswer, new PendingAnswer{title, std::move(answer)});
+  auto* pending = new PendingAnswer{title, std::move(answer)};
+  pending->source = g_timeout_add(20, PollAnswer, pending);
+  Pending().push_back(pending);
+}
+
+void ForgetPendingAnswers() {
+  for (PendingAnswer* pending : Pending()) {
+    g_source_remove(pending->source);
+    delete pending;
+  }
+  Pending().clear();
 }
 
 std::vector<std::string> LabelTexts(GtkWidget* widget) {
@@ -136,6 +163,18 @@ GtkWidget* FindButton(GtkWidget* widget, const std::string& label) {
 }
 
 void SendKey(GtkWidget* window, guint keyval, GdkModifierType state) {
+  // Key bindings are looked up by key code; the first look at the keymap loads it, and the
+  // bindings only know the loaded keymap once its change has been handled.
+  static bool keymap_loaded = false;
+  if (!keymap_loaded) {
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &count);
+    g_free(keys);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    keymap_loaded = true;
+  }
   GtkWidget* toplevel = gtk_widget_get_toplevel(window);
   if (!gtk_widget_get_realized(toplevel)) gtk_widget_realize(toplevel);
   GdkWindow* target = gtk_widget_get_window(toplevel);

@@ -24,6 +24,8 @@ std::vector<GtkWindow*> VisibleWindowsTitled(const std::string& title);
 // Schedules an answer to a modal window that is about to be shown: once a visible toplevel
 // with that title exists, answer(window) runs on the main loop. The answer runs once.
 void AnswerWhenShown(const std::string& title, std::function<void(GtkWindow*)> answer);
+// Drops the answers that were never given; runs after every test.
+void ForgetPendingAnswers();
 
 // All texts of the labels inside a widget, in widget order.
 std::vector<std::string> LabelTexts(GtkWidget* widget);
