@@ -13,9 +13,15 @@ const char* const MsgGreetingTextNotCreated =
 const char* const MsgNoValidPicture = "Fehler: Es muss eine gueltiges jpg-Bild gewaehlt sein!";
 const char* const MsgNoValidMusic = "Fehler: Es muss eine gueltige mp3-Musik gewaehlt sein!";
 
-std::string GreetingPicturePath() { return ProgramDir + "VimeloBild.jpg"; }
-std::string GreetingTextPath() { return ProgramDir + "VimeloText.txt"; }
-std::string GreetingMusicPath() { return ProgramDir + "VimeloMusik.mp3"; }
+std::string GreetingPicturePath() {
+  return ProgramDir + "VimeloBild.jpg";
+}
+std::string GreetingTextPath() {
+  return ProgramDir + "VimeloText.txt";
+}
+std::string GreetingMusicPath() {
+  return ProgramDir + "VimeloMusik.mp3";
+}
 
 namespace {
 

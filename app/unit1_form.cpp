@@ -6,7 +6,9 @@
 #include "components/status_bar.h"
 #include "components/timer.h"
 
-TFormVimelo::TFormVimelo(TComponent* owner) : TForm(owner) { LoadDescription(); }
+TFormVimelo::TFormVimelo(TComponent* owner) : TForm(owner) {
+  LoadDescription();
+}
 
 void TFormVimelo::LoadDescription() {
   SetLeft(469);

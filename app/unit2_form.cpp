@@ -6,7 +6,9 @@
 
 TFormHilfeLizenz* FormHilfeLizenz = nullptr;
 
-TFormHilfeLizenz::TFormHilfeLizenz(TComponent* owner) : TForm(owner) { LoadDescription(); }
+TFormHilfeLizenz::TFormHilfeLizenz(TComponent* owner) : TForm(owner) {
+  LoadDescription();
+}
 
 void TFormHilfeLizenz::LoadDescription() {
   SetLeft(569);

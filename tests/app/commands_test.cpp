@@ -19,11 +19,16 @@ std::vector<std::string> PlayWords() {
 
 guint KeyvalOf(char key) {
   switch (key) {
-    case 27: return GDK_Escape;
-    case '\r': return GDK_Return;
-    case '\b': return GDK_BackSpace;
-    case '\t': return GDK_Tab;
-    default: return gdk_unicode_to_keyval(static_cast<unsigned char>(key));
+    case 27:
+      return GDK_Escape;
+    case '\r':
+      return GDK_Return;
+    case '\b':
+      return GDK_BackSpace;
+    case '\t':
+      return GDK_Tab;
+    default:
+      return gdk_unicode_to_keyval(static_cast<unsigned char>(key));
   }
 }
 
@@ -125,30 +130,31 @@ TEST_P(BadPictureChoice, KeepsOrReplacesTheGreetingPictureAsItShould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadPictureChoice,
-    ::testing::Values(
-        BadPicture{"TextNamedJpg",
-                   [](const TempDir& d) {
-                     WriteFileBytes(d / "brief.jpg", "Hallo, kein Bild");
-                     return d / "brief.jpg";
-                   },
-                   "JPEG error", true},
-        BadPicture{"GreetingPictureItself", [](const TempDir&) { return pf::Path("VimeloBild.jpg"); },
-                   nullptr, true},
-        BadPicture{"GreetingPictureThroughDotSlash",
-                   [](const TempDir&) { return pf::Dir() + "./VimeloBild.jpg"; }, nullptr, true},
-        BadPicture{"LockedByAnotherProgram",
-                   [](const TempDir& d) {
-                     pf::WriteJpeg(d / "gesperrt.jpg", 10, 10);
-                     if (fork() == 0) {
-                       int fd = open((d / "gesperrt.jpg").c_str(), O_RDONLY);
-                       flock(fd, LOCK_EX);
-                       sleep(3);
-                       _exit(0);
-                     }
-                     usleep(200000);
-                     return d / "gesperrt.jpg";
-                   },
-                   nullptr, true}),
+    ::testing::Values(BadPicture{"TextNamedJpg",
+                                 [](const TempDir& d) {
+                                   WriteFileBytes(d / "brief.jpg", "Hallo, kein Bild");
+                                   return d / "brief.jpg";
+                                 },
+                                 "JPEG error", true},
+                      BadPicture{"GreetingPictureItself",
+                                 [](const TempDir&) { return pf::Path("VimeloBild.jpg"); }, nullptr,
+                                 true},
+                      BadPicture{"GreetingPictureThroughDotSlash",
+                                 [](const TempDir&) { return pf::Dir() + "./VimeloBild.jpg"; },
+                                 nullptr, true},
+                      BadPicture{"LockedByAnotherProgram",
+                                 [](const TempDir& d) {
+                                   pf::WriteJpeg(d / "gesperrt.jpg", 10, 10);
+                                   if (fork() == 0) {
+                                     int fd = open((d / "gesperrt.jpg").c_str(), O_RDONLY);
+                                     flock(fd, LOCK_EX);
+                                     sleep(3);
+                                     _exit(0);
+                                   }
+                                   usleep(200000);
+                                   return d / "gesperrt.jpg";
+                                 },
+                                 nullptr, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandTest, EmptyPictureFileLeavesTheWindowWithoutPicture) {

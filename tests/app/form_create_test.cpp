@@ -29,8 +29,10 @@ TEST_F(GreetingWindowTest, CompleteStartShowsPictureReadsTextPlaysAndStartsTicke
 }
 
 TEST_F(GreetingWindowTest, GreetingTextWithoutLineEndOrWithCrLfGivesItsFirstLine) {
-  for (const auto& [bytes, text] : std::vector<std::pair<std::string, std::string>>{
-           {"   Hallo", "   Hallo"}, {"eins\r\nzwei", "eins"}, {"\xEF\xBB\xBFx\r", "\xEF\xBB\xBFx"}}) {
+  for (const auto& [bytes, text] :
+       std::vector<std::pair<std::string, std::string>>{{"   Hallo", "   Hallo"},
+                                                        {"eins\r\nzwei", "eins"},
+                                                        {"\xEF\xBB\xBFx\r", "\xEF\xBB\xBFx"}}) {
     WriteGoodGreeting(bytes);
     CreateWindows();
     EXPECT_EQ(GreetingText, text);
@@ -84,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                    mkdir(pf::Path("VimeloText.txt").c_str(), 0755);
                  },
                  "Access denied", true, false},
-        EarlyEnd{"NoKonsole", [] { pf::HideKonsole(); }, "Executable not found: \"konsole\"",
-                 true, true}),
+        EarlyEnd{"NoKonsole", [] { pf::HideKonsole(); }, "Executable not found: \"konsole\"", true,
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GreetingWindowTest, MessageBoxAboutTheTextIsTheWholeTwoSentenceMessage) {

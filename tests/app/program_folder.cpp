@@ -19,9 +19,15 @@ namespace {
 
 constexpr const char* kRootVar = "VIMELO_TEST_ROOT";
 
-std::string Root() { return std::getenv(kRootVar); }
-std::string BinDir() { return Root() + "bin/"; }
-std::string LogPath() { return Root() + "konsole.log"; }
+std::string Root() {
+  return std::getenv(kRootVar);
+}
+std::string BinDir() {
+  return Root() + "bin/";
+}
+std::string LogPath() {
+  return Root() + "konsole.log";
+}
 
 void WriteStandInKonsole() {
   const std::string path = BinDir() + "konsole";
@@ -74,8 +80,12 @@ void WriteStandInKonsole() {
 
 namespace program_folder {
 
-std::string Dir() { return Root() + "Programm Ordner/"; }
-std::string Path(const std::string& name) { return Dir() + name; }
+std::string Dir() {
+  return Root() + "Programm Ordner/";
+}
+std::string Path(const std::string& name) {
+  return Dir() + name;
+}
 
 void Clear() {
   std::error_code ignored;
@@ -97,7 +107,8 @@ std::vector<std::vector<std::string>> KonsoleCalls() {
   std::vector<std::vector<std::string>> calls;
   std::ifstream log(LogPath());
   for (std::string line; std::getline(log, line);) {
-    if (line.size() < 2 || line.front() != '[' || line.back() != ']') continue;  // still being written
+    if (line.size() < 2 || line.front() != '[' || line.back() != ']')
+      continue;  // still being written
     std::vector<std::string> words;
     for (std::size_t at = 0; at < line.size();) {
       std::size_t end = line.find("][", at);
