@@ -35,11 +35,72 @@ void EmitMessage(j_common_ptr cinfo, int level) {
 
 void OutputMessage(j_common_ptr) {}
 
+// Reads the stream in large blocks. libjpeg's Huffman decoder takes its fast path only while
+// a few kilobytes are left in the buffer; with the 4 KiB of the stock stdio source it falls
+// back to the slow path for most of a big photo.
+struct StreamSource {
+  static constexpr std::size_t BufferSize = 256 * 1024;
+  jpeg_source_mgr pub;
+  std::FILE* stream;
+  bool started;
+  JOCTET buffer[BufferSize];
+};
+
+void InitSource(j_decompress_ptr cinfo) {
+  reinterpret_cast<StreamSource*>(cinfo->src)->started = false;
+}
+
+// At the end of the data libjpeg is given an end marker, as the stock source does, and told
+// why: the warning that makes a truncated stream an error.
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  static const JOCTET end_of_image[2] = {0xFF, JPEG_EOI};
+  auto* src = reinterpret_cast<StreamSource*>(cinfo->src);
+  std::size_t got = std::fread(src->buffer, 1, StreamSource::BufferSize, src->stream);
+  if (got == 0) {
+    if (!src->started) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src->pub.next_input_byte = end_of_image;
+    src->pub.bytes_in_buffer = sizeof end_of_image;
+    return TRUE;
+  }
+  src->started = true;
+  src->pub.next_input_byte = src->buffer;
+  src->pub.bytes_in_buffer = got;
+  return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (count <= 0) return;
+  while (count > static_cast<long>(src->bytes_in_buffer)) {
+    count -= static_cast<long>(src->bytes_in_buffer);
+    FillInputBuffer(cinfo);
+  }
+  src->next_input_byte += count;
+  src->bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+void UseStreamSource(j_decompress_ptr cinfo, std::FILE* stream) {
+  auto* src = static_cast<StreamSource*>((*cinfo->mem->alloc_large)(
+      reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(StreamSource)));
+  src->pub.init_source = InitSource;
+  src->pub.fill_input_buffer = FillInputBuffer;
+  src->pub.skip_input_data = SkipInputData;
+  src->pub.resync_to_restart = jpeg_resync_to_restart;
+  src->pub.term_source = TermSource;
+  src->pub.bytes_in_buffer = 0;
+  src->pub.next_input_byte = nullptr;
+  src->stream = stream;
+  cinfo->src = &src->pub;
+}
+
 bool ReadHeader(Decoder& d, std::FILE* stream, std::size_t memory_limit) {
   if (setjmp(d.jump)) return false;
   jpeg_create_decompress(&d.cinfo);
   d.cinfo.mem->max_memory_to_use = static_cast<long>(memory_limit);
-  jpeg_stdio_src(&d.cinfo, stream);
+  UseStreamSource(&d.cinfo, stream);
   jpeg_read_header(&d.cinfo, TRUE);
   return true;
 }
