@@ -66,6 +66,9 @@ e2e_cleanup() {
     fi
   fi
   for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # As the first process of a namespace of our own, we end whatever else still runs in it:
+  # players and the pacers that write into the folder that is about to go.
+  if [ $$ -eq 1 ]; then kill -KILL -1 2>/dev/null || true; fi
   wait 2>/dev/null || true
   rm -rf "$T"
   exit "$rc"
@@ -178,19 +181,24 @@ start_vimelo() {
   E2E_PIDS+=($!)
 }
 
-# wait_exit PID: waits for the program to end and prints its exit code.
+# wait_exit PID: waits for the program to end and puts its exit code into EXIT_CODE. (Not in a
+# subshell: only the shell that started the program can collect its exit code.)
 wait_exit() {
-  local pid=$1 i
+  local i
   for ((i = 0; i < WAIT_SECONDS * 10; i++)); do
-    if ! kill -0 "$pid" 2>/dev/null || [ "$(ps -o stat= -p "$pid" 2>/dev/null)" = Z ]; then
-      local rc=0
-      wait "$pid" || rc=$?
-      echo "$rc"
+    if ! alive "$1"; then
+      EXIT_CODE=0
+      wait "$1" || EXIT_CODE=$?
       return 0
     fi
     sleep 0.1
   done
-  fail "program $pid did not end"
+  fail "program $1 did not end"
+}
+# expect_exit_0 PID: the program ends, with exit code 0.
+expect_exit_0() {
+  wait_exit "$1"
+  [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
 }
 
 alive() { kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" | cut -c1)" != Z ]; }
@@ -358,7 +366,8 @@ box_kind() {
   read -r x y w h < <(geometry "$1")
   shot "$T/box.png"
   if "$CONVERT" "$T/box.png" -crop "70x70+$x+$y" +repage -depth 8 txt:- |
-    awk -F'[(),]' 'NR > 1 && $2 > 180 && $3 < 90 && $4 < 90 { red++ } END { exit !(red > 50) }'; then
+    awk -F'[()]' 'NR > 1 { split($2, c, ","); if (c[1] > 180 && c[2] < 90 && c[3] < 90) red++ }
+                  END { exit !(red > 50) }'; then
     echo error
   else
     echo info

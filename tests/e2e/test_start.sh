@@ -37,8 +37,7 @@ wait_until "the music to sound" sound_grows
 
 note "Esc: the music stops, the program ends with 0, the greeting stays"
 press "$W" Escape
-rc=$(wait_exit "$VIMELO_PID")
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_exit_0 "$VIMELO_PID"
 wait_until "the stop command" konsole_calls_are 2
 [ "$(konsole_calls | sed -n 2p)" = "$STOP_CALL" ] || fail "konsole got: $(konsole_calls)"
 wait_until "every player to end" players_are "$F" 0
