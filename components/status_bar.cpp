@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include "components/colors.h"
 #include "components/text_utf8.h"
 
@@ -127,12 +129,24 @@ void TStatusBar::FitFont(const std::string& text) {
   GtkWidget* label = impl_->panels.front().label;
   PangoFontDescription* font = pango_font_description_from_string("Monospace");
   PangoLayout* layout = gtk_widget_create_pango_layout(label, text.c_str());
-  for (int size = 10 * PANGO_SCALE; size > 5 * PANGO_SCALE; size -= PANGO_SCALE / 4) {
+  // A text's width grows with the font's size, so one measure at the largest size gives the
+  // size to try; each size tried loads a font, which is what start-up would wait for.
+  auto width_at = [&](int size) {
     pango_font_description_set_size(font, size);
     pango_layout_set_font_description(layout, font);
     int width = 0;
     pango_layout_get_pixel_size(layout, &width, nullptr);
-    if (width <= room) break;
+    return width;
+  };
+  constexpr int kLargest = 10 * PANGO_SCALE;
+  constexpr int kSmallest = 5 * PANGO_SCALE;
+  constexpr int kStep = PANGO_SCALE / 4;
+  int size = kLargest;
+  int width = width_at(size);
+  if (width > room) {
+    size = std::max(kSmallest, static_cast<int>(static_cast<long long>(kLargest) * room / width) /
+                                   kStep * kStep);
+    while (size > kSmallest && width_at(size) > room) size -= kStep;
   }
   for (auto& p : impl_->panels) gtk_widget_modify_font(p.label, font);
   g_object_unref(layout);
