@@ -138,6 +138,7 @@ cat >"$T/bin/konsole" <<EOF
 calls="$T/konsole.calls"
 EOF
 cat >>"$T/bin/konsole" <<'EOF'
+PATH=/usr/sbin:/usr/bin:/sbin:/bin
 line=""
 for w in "$@"; do line="$line|$w"; done
 printf '%s\n' "${line#|}" >>"$calls"
@@ -173,10 +174,13 @@ make_folder() {
     fail "make-demo.sh failed for $1"
 }
 
-# start_vimelo DIR: starts DIR/Vimelo from another working folder; sets VIMELO_PID.
+# start_vimelo DIR: starts DIR/Vimelo from another working folder; sets VIMELO_PID. Its search
+# path holds only the test's stand-ins (VIMELO_PATH), so that it never meets a real konsole by
+# chance and a test can take konsole away.
+VIMELO_PATH="$T/bin"
 start_vimelo() {
   mkdir -p "$T/cwd"
-  (cd "$T/cwd" && exec "$1/Vimelo") >>"$T/vimelo.log" 2>&1 &
+  (cd "$T/cwd" && PATH="$VIMELO_PATH" exec "$1/Vimelo") >>"$T/vimelo.log" 2>&1 &
   VIMELO_PID=$!
   E2E_PIDS+=($!)
 }
@@ -262,21 +266,29 @@ press() {
 }
 
 # answer_file_dialog PATH: answers the shown GTK file dialog by typing PATH into its location field.
-# ctrl+L does not bring the field up while the dialog shows "Recently Used", a typed "/" always
-# does; what is typed before the field has the keyboard would be lost, hence the pauses.
+# The dialog opens on "Recently Used", which takes neither ctrl+L nor a typed "/", so the keys first
+# pick the last of the places ("File System", alt+P then End) to get the folder view. There a
+# typed "/" opens the location field (the settings below keep it a field rather than a path bar)
+# with the keyboard in it; ctrl+A takes what it holds, and the typed path replaces it.
+mkdir -p "$XDG_CONFIG_HOME/gtk-2.0"
+printf '[Filechooser Settings]\nLocationMode=filename-entry\nShowHidden=false\n' \
+  >"$XDG_CONFIG_HOME/gtk-2.0/gtkfilechooser.ini"
 answer_file_dialog() {
   local dialog
   dialog=$(wait_window 'Open existing file')
   focus "$dialog"
-  sleep 0.5
-  xdotool key --clearmodifiers ctrl+l
   sleep 0.3
+  xdotool key --clearmodifiers alt+p
+  sleep 0.3
+  xdotool key End
+  sleep 0.5
   xdotool type /
   sleep 0.5
   xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 30 "$1"
+  xdotool type --delay 20 "$1"
   sleep 0.5
   xdotool key Return
+  wait_until "the file dialog to close" gone_id "$dialog"
 }
 
 # --- the screen -------------------------------------------------------------------------------------
