@@ -15,6 +15,9 @@ W=$(wait_window "$MAIN_TITLE")
 note "frameless, 679 x 451, centred on the 1024 x 768 screen"
 [ "$(geometry "$W")" = "172 158 679 451" ] || fail "window at $(geometry "$W")"
 xprop -id "$W" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$' || fail "the window has a frame"
+# Motif hints: functions and decorations given; move and close only; no decorations.
+xprop -id "$W" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x24, 0x0,' ||
+  fail "window manager hints: $(xprop -id "$W" _MOTIF_WM_HINTS)"
 no_window "Hilfe / Lizenz Vimelo" || fail "the help window shows at start"
 
 note "the picture, scaled to 576 x 432, between x 46 and 621 of the window"
