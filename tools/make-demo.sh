@@ -37,7 +37,7 @@ if [ ! -e "$dest/VimeloText.txt" ]; then
   mv "$dest/.VimeloText.new" "$dest/VimeloText.txt"
 fi
 
-# "Alle meine Entchen", plucked, with a little room around it: about 12 seconds.
+# "Alle meine Entchen", plucked, with a little room around it: about 14 seconds.
 tune() {
   local beat=0.36 chains=() note len
   for note in C4:1 D4:1 E4:1 F4:1 G4:2 G4:2 A4:1 A4:1 A4:1 A4:1 G4:4 A4:1 A4:1 A4:1 A4:1 G4:4 \
