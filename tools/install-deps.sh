@@ -4,9 +4,9 @@
 set -euo pipefail
 
 build=(build-essential cmake pkg-config libgtk2.0-dev libjpeg62-turbo-dev)
-run=(sox libsox-fmt-mp3 psmisc)
+run=(sox libsox-fmt-mp3 psmisc konsole)
 test=(libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils imagemagick
-      clang libclang-rt-14-dev konsole procps)
+      clang libclang-rt-14-dev procps libxdamage-dev)
 
 wanted=("${build[@]}" "${run[@]}")
 if [ "${1:-}" = "--test" ]; then wanted+=("${test[@]}"); fi
