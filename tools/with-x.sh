@@ -7,9 +7,13 @@ xvfb=$!
 for _ in $(seq 100); do [ -s /tmp/vimelo-xvfb.$$ ] && break; sleep 0.05; done
 export DISPLAY=":$(cat /tmp/vimelo-xvfb.$$)"
 rm -f /tmp/vimelo-xvfb.$$
-openbox >/dev/null 2>&1 &
+# A window mapped while openbox is still starting may never be managed, so wait until openbox
+# says that it has finished starting.
+ready=$(mktemp /tmp/vimelo-wm-ready.XXXXXX)
+rm -f "$ready"
+openbox --startup "touch $ready" >/dev/null 2>&1 &
 wm=$!
-cleanup() { kill "$wm" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; }
+cleanup() { kill "$wm" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$ready"; }
 trap cleanup EXIT
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+for _ in $(seq 200); do [ -e "$ready" ] && break; sleep 0.05; done
 "$@"

@@ -159,12 +159,14 @@ STOP_CALL="--background-mode|-e|killall|play"
 
 # --- the X display ----------------------------------------------------------------------------------
 
+# A window mapped while openbox is still starting may never be managed: openbox tells when it
+# has finished starting by running its startup command.
 start_wm() {
-  openbox >"$T/openbox.log" 2>&1 &
+  openbox --startup "touch $T/openbox.ready" >"$T/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
   wait_until "openbox to manage the screen" wm_running
 }
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_running() { [ -e "$T/openbox.ready" ]; }
 
 # --- program folders and the program ----------------------------------------------------------------
 
