@@ -38,17 +38,8 @@ export G_DEBUG=gc-friendly
 # than in the plain build. The GUI tests take their display in turn, so they are dealt out to
 # shards, each with an X display of its own, that run side by side.
 shards="${SANITIZE_SHARDS:-$jobs}"
-# Tests that still hang on timing which the sanitizers' slowness upsets; they run in the plain
-# build. Each goes from this list once it no longer depends on how fast the process runs:
-# - TextCommand reads the panel before the first key of the process, whose delivery first runs
-#   the event loop (the keymap load), so a ticker step can come in between.
-# - LockedByAnotherProgram holds its lock for 3 s, less than B takes here.
-# - TimersGoOnTicking counts the ticks of a 20 ms timer in 400 ms while the chooser loads its
-#   folder, which here keeps the loop too busy for five.
-skip='^Keys/TextCommand\.StoresThreeSpacesAndTheTextAndRestartsTheTicker/'
-skip+='|^Cases/BadPictureChoice\.KeepsOrReplacesTheGreetingPictureAsItShould/LockedByAnotherProgram( |$)'
-skip+='|^OpenDialogTest\.TimersGoOnTickingWhileTheDialogIsShown$'
-skip="${SANITIZE_SKIP-$skip}"
+# Tests may be left out with SANITIZE_SKIP, a ctest -E pattern.
+skip="${SANITIZE_SKIP-}"
 skip_args=()
 [ -n "$skip" ] && skip_args=(-E "$skip")
 logs="$dir/shards"

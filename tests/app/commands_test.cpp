@@ -108,7 +108,24 @@ struct BadPicture {
   bool greeting_kept;
 };
 
-class BadPictureChoice : public CommandTest, public ::testing::WithParamInterface<BadPicture> {};
+namespace {
+
+// The descriptor that a case holds open while its test runs.
+int held_fd = -1;
+void HoldUntilTheTestEnds(int fd) {
+  held_fd = fd;
+}
+
+}  // namespace
+
+class BadPictureChoice : public CommandTest, public ::testing::WithParamInterface<BadPicture> {
+ protected:
+  void TearDown() override {
+    if (held_fd >= 0) close(held_fd);
+    held_fd = -1;
+    CommandTest::TearDown();
+  }
+};
 
 TEST_P(BadPictureChoice, KeepsOrReplacesTheGreetingPictureAsItShould) {
   const std::string before = Greeting("VimeloBild.jpg");
@@ -142,16 +159,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPicture{"GreetingPictureThroughDotSlash",
                                  [](const TempDir&) { return pf::Dir() + "./VimeloBild.jpg"; },
                                  nullptr, true},
-                      BadPicture{"LockedByAnotherProgram",
+                      BadPicture{"UnderAnExclusiveLock",
                                  [](const TempDir& d) {
                                    pf::WriteJpeg(d / "gesperrt.jpg", 10, 10);
-                                   if (fork() == 0) {
-                                     int fd = open((d / "gesperrt.jpg").c_str(), O_RDONLY);
-                                     flock(fd, LOCK_EX);
-                                     sleep(3);
-                                     _exit(0);
-                                   }
-                                   usleep(200000);
+                                   // A lock of another open file meets the picture load's own
+                                   // open as another program's would; it goes with the folder.
+                                   int fd = open((d / "gesperrt.jpg").c_str(), O_RDONLY);
+                                   flock(fd, LOCK_EX);
+                                   HoldUntilTheTestEnds(fd);
                                    return d / "gesperrt.jpg";
                                  },
                                  nullptr, true}),

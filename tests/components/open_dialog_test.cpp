@@ -266,10 +266,19 @@ TEST(OpenDialogTest, LeavingWithoutOpenGivesFalseAndKeepsTheHighlightedFile) {
   EXPECT_EQ(dialog.FileName, dir / "a.mp3");
 }
 
-gboolean RunOnce(gpointer data) {
-  auto* action = static_cast<std::function<void()>*>(data);
-  (*action)();
-  delete action;
+struct CloseRequest {
+  GtkWindow* chooser;
+  std::function<bool()>* enough;
+  int* ticks;
+  int* ticks_at_close;
+};
+
+gboolean CloseWhen(gpointer data) {
+  auto* request = static_cast<CloseRequest*>(data);
+  if (!(*request->enough)()) return TRUE;
+  *request->ticks_at_close = *request->ticks;
+  Press(request->chooser, "Cancel");
+  delete request;
   return FALSE;
 }
 
@@ -281,13 +290,13 @@ TEST(OpenDialogTest, TimersGoOnTickingWhileTheDialogIsShown) {
   timer.SetEnabled(true);
   int ticks_at_show = -1, ticks_at_close = -1;
   TOpenDialog dialog(nullptr);
+  int polls = 0;
+  std::function<bool()> enough = [&] { return ticks - ticks_at_show >= 5 || ++polls > 500; };
   AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
     ticks_at_show = ticks;
-    // Only the dialog's own loop runs until this comes.
-    g_timeout_add(400, RunOnce, new std::function<void()>([&, chooser] {
-                    ticks_at_close = ticks;
-                    Press(chooser, "Cancel");
-                  }));
+    // Only the dialog's own loop runs from here on; the dialog closes once five ticks came
+    // (or after ten seconds without them).
+    g_timeout_add(20, CloseWhen, new CloseRequest{chooser, &enough, &ticks, &ticks_at_close});
   });
   EXPECT_FALSE(dialog.Execute());
   EXPECT_GE(ticks_at_close - ticks_at_show, 5);

@@ -163,18 +163,6 @@ GtkWidget* FindButton(GtkWidget* widget, const std::string& label) {
 }
 
 void SendKey(GtkWidget* window, guint keyval, GdkModifierType state) {
-  // Key bindings are looked up by key code; the first look at the keymap loads it, and the
-  // bindings only know the loaded keymap once its change has been handled.
-  static bool keymap_loaded = false;
-  if (!keymap_loaded) {
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &count);
-    g_free(keys);
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
-    keymap_loaded = true;
-  }
   GtkWidget* toplevel = gtk_widget_get_toplevel(window);
   if (!gtk_widget_get_realized(toplevel)) gtk_widget_realize(toplevel);
   GdkWindow* target = gtk_widget_get_window(toplevel);
