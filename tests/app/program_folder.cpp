@@ -47,8 +47,9 @@ void WriteStandInKonsole() {
   const std::string dir = root + "Programm Ordner/";
   fs::create_directories(dir);
   fs::create_directories(root + "bin");
-  fs::copy_file("/proc/self/exe", dir + "app_tests");
-  chmod((dir + "app_tests").c_str(), 0755);
+  const std::string exe = dir + fs::read_symlink("/proc/self/exe").filename().string();
+  fs::copy_file("/proc/self/exe", exe);
+  chmod(exe.c_str(), 0755);
   setenv(kRootVar, root.c_str(), 1);
   setenv("VIMELO_KONSOLE_LOG", (root + "konsole.log").c_str(), 1);
   const std::string path = root + "bin:" + std::getenv("PATH");
@@ -59,7 +60,6 @@ void WriteStandInKonsole() {
   std::vector<std::string> args;
   for (std::string a; std::getline(cmdline, a, '\0');) args.push_back(a);
   std::vector<char*> argv;
-  const std::string exe = dir + "app_tests";
   argv.push_back(const_cast<char*>(exe.c_str()));
   for (std::size_t i = 1; i < args.size(); ++i) argv.push_back(args[i].data());
   argv.push_back(nullptr);
