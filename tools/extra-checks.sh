@@ -22,9 +22,7 @@ check() {
 }
 
 check sanitizers bash "$here/sanitize.sh" "$build/sanitize"
-if [ -f "$here/run-fuzz.sh" ]; then
-  check fuzzing bash "$here/run-fuzz.sh" "$build/fuzz"
-fi
+check fuzzing bash "$here/run-fuzz.sh" "$build/fuzz"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "extra checks failed: ${failed[*]}"
