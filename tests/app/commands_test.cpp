@@ -108,6 +108,9 @@ struct BadPicture {
   bool greeting_kept;
 };
 
+// Test listings show the case by its name.
+void PrintTo(const BadPicture& c, std::ostream* os) { *os << c.name; }
+
 namespace {
 
 // The descriptor that a case holds open while its test runs.

@@ -48,6 +48,9 @@ struct EarlyEnd {
   bool greeting_read;
 };
 
+// Test listings show the case by its name.
+void PrintTo(const EarlyEnd& c, std::ostream* os) { *os << c.name; }
+
 class FormCreateEarlyEnd : public GreetingWindowTest,
                            public ::testing::WithParamInterface<EarlyEnd> {};
 

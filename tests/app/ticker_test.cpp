@@ -10,6 +10,9 @@ struct TickerCase {
   int pos_after;
 };
 
+// Test listings show the case by its name.
+void PrintTo(const TickerCase& c, std::ostream* os) { *os << c.name; }
+
 class TickerStep : public GreetingWindowTest, public ::testing::WithParamInterface<TickerCase> {};
 
 TEST_P(TickerStep, MovesThePanelOneByteAndBringsInTheNext) {
