@@ -17,21 +17,6 @@ std::vector<std::string> PlayWords() {
   return {"--background-mode", "-e", "/usr/bin/play", pf::Path("VimeloMusik.mp3")};
 }
 
-guint KeyvalOf(char key) {
-  switch (key) {
-    case 27:
-      return GDK_Escape;
-    case '\r':
-      return GDK_Return;
-    case '\b':
-      return GDK_BackSpace;
-    case '\t':
-      return GDK_Tab;
-    default:
-      return gdk_unicode_to_keyval(static_cast<unsigned char>(key));
-  }
-}
-
 class CommandTest : public GreetingWindowTest {
  protected:
   void SetUp() override {
@@ -109,7 +94,9 @@ struct BadPicture {
 };
 
 // Test listings show the case by its name.
-void PrintTo(const BadPicture& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadPicture& c, std::ostream* os) {
+  *os << c.name;
+}
 
 namespace {
 

@@ -49,7 +49,9 @@ struct EarlyEnd {
 };
 
 // Test listings show the case by its name.
-void PrintTo(const EarlyEnd& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EarlyEnd& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FormCreateEarlyEnd : public GreetingWindowTest,
                            public ::testing::WithParamInterface<EarlyEnd> {};

@@ -13,6 +13,21 @@ void AnswerBox(const std::string& button, BoxSeen* seen) {
   });
 }
 
+guint KeyvalOf(char key) {
+  switch (key) {
+    case 27:
+      return GDK_Escape;
+    case '\r':
+      return GDK_Return;
+    case '\b':
+      return GDK_BackSpace;
+    case '\t':
+      return GDK_Tab;
+    default:
+      return gdk_unicode_to_keyval(static_cast<unsigned char>(key));
+  }
+}
+
 void GreetingWindowTest::SetUp() {
   program_folder::Clear();
   ProgramDir.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,6 +32,10 @@ void AnswerInputBox(const std::string& text, const std::string& button,
                     std::function<void()> meanwhile = {});
 // Once the help window shows, runs `meanwhile`, then closes the window through its frame.
 void CloseHelpWindowWhenShown(std::function<void()> meanwhile);
+
+// The key that types a character: Esc, Enter, Backspace and Tab by their keys, the rest by its
+// code point.
+guint KeyvalOf(char key);
 
 // A greeting window created as start-up creates it, on the test's program folder.
 class GreetingWindowTest : public ::testing::Test {

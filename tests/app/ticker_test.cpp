@@ -11,7 +11,9 @@ struct TickerCase {
 };
 
 // Test listings show the case by its name.
-void PrintTo(const TickerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TickerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TickerStep : public GreetingWindowTest, public ::testing::WithParamInterface<TickerCase> {};
 

@@ -94,19 +94,6 @@ std::vector<std::string> ZombieChildren() {
   return zombies;
 }
 
-guint KeyvalOf(char key) {
-  switch (key) {
-    case '\r':
-      return GDK_Return;
-    case '\b':
-      return GDK_BackSpace;
-    case '\t':
-      return GDK_Tab;
-    default:
-      return gdk_unicode_to_keyval(static_cast<unsigned char>(key));
-  }
-}
-
 // Keys that match no command: characters, control characters, and keys that type none.
 const std::array<guint, 12> kOtherKeys = {
     KeyvalOf('x'),  KeyvalOf('q'),  KeyvalOf('5'), KeyvalOf(' '), KeyvalOf('?'), KeyvalOf('\r'),
