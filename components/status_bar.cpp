@@ -39,6 +39,12 @@ void TStatusPanel::SetText(const std::string& text) {
   bar_->PanelChanged(this);
 }
 
+void TStatusPanel::SetWidth(int w) {
+  if (w == width_) return;
+  width_ = w;
+  bar_->PanelResized();
+}
+
 TStatusPanel* TStatusPanels::Add() {
   items_.push_back(std::make_unique<TStatusPanel>(bar_));
   TStatusPanel* panel = items_.back().get();
@@ -76,14 +82,23 @@ void TStatusBar::ColorChanged() {
   for (auto& p : impl_->panels) PaintBackground(p.clip, Color());
 }
 
+// A ticker changes a text several times a second: only a new panel changes the layout.
 void TStatusBar::PanelChanged(TStatusPanel* panel) {
-  while (static_cast<int>(impl_->panels.size()) < panels_.Count()) AddPanelWidgets();
+  bool added = false;
+  while (static_cast<int>(impl_->panels.size()) < panels_.Count()) {
+    AddPanelWidgets();
+    added = true;
+  }
   for (auto& p : impl_->panels) {
     if (p.panel != panel) continue;
     std::string drawable = DrawableCopy(panel->Text());
     if (!impl_->font_fitted && !drawable.empty()) FitFont(drawable);
     gtk_label_set_text(GTK_LABEL(p.label), drawable.c_str());
   }
+  if (added) LayOutPanels();
+}
+
+void TStatusBar::PanelResized() {
   LayOutPanels();
 }
 

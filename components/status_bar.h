@@ -17,7 +17,7 @@ class TStatusPanel {
   // Storing a text equal byte for byte to the stored one changes and redraws nothing.
   void SetText(const std::string& text);
   const std::string& Text() const { return text_; }
-  void SetWidth(int w) { width_ = w; }
+  void SetWidth(int w);
   int Width() const { return width_; }
   // How often the panel's drawn text has changed; lets tests see that nothing was redrawn.
   unsigned RedrawCount() const { return redraws_; }
@@ -51,8 +51,10 @@ class TStatusBar : public TControl {
   void SetSimplePanel(bool simple);
 
   _GtkWidget* Handle() const override;
-  // Called by a panel whose text changed; for the component layer only.
+  // Called by a panel that was added or whose text changed; for the component layer only.
   void PanelChanged(TStatusPanel* panel);
+  // Called by a panel whose width changed; for the component layer only.
+  void PanelResized();
 
  protected:
   void BoundsChanged() override;
