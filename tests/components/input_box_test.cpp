@@ -47,16 +47,6 @@ void Type(GtkWindow* box, const std::string& text) {
   }
 }
 
-void Press(GtkWindow* box, const std::string& label) {
-  GtkWidget* button = FindButton(GTK_WIDGET(box), label);
-  if (button) {
-    gtk_button_clicked(GTK_BUTTON(button));
-    return;
-  }
-  ADD_FAILURE() << "no button " << label;
-  gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_CANCEL);
-}
-
 void ClearField(GtkWindow* box) {
   gtk_editable_delete_text(GTK_EDITABLE(FieldOf(box)), 0, -1);
 }
@@ -92,7 +82,7 @@ TEST(InputBoxTest, ShowsCaptionPromptAndDefaultInOrderCentredOnTheScreen) {
     GdkScreen* screen = gtk_window_get_screen(box);
     EXPECT_LE(std::abs(2 * frame.x + frame.width - gdk_screen_get_width(screen)), 40);
     EXPECT_LE(std::abs(2 * frame.y + frame.height - gdk_screen_get_height(screen)), 40);
-    Press(box, "Cancel");
+    PressButton(box, "Cancel");
   });
   EXPECT_EQ(InputBox(Caption, Prompt, "Vorgabe"), "Vorgabe");
   EXPECT_TRUE(answered);
@@ -119,7 +109,7 @@ TEST(InputBoxTest, OkGivesTheTypedTextByteForByte) {
       if (c.by_enter) {
         SendKey(GTK_WIDGET(box), GDK_Return);
       } else {
-        Press(box, "OK");
+        PressButton(box, "OK");
       }
     });
     EXPECT_EQ(InputBox(Caption, Prompt, "Vorgabe"), c.typed) << (c.by_enter ? "Enter" : "OK");
@@ -128,7 +118,7 @@ TEST(InputBoxTest, OkGivesTheTypedTextByteForByte) {
 
 TEST(InputBoxTest, EveryOtherWayOutGivesTheDefault) {
   const std::pair<const char*, void (*)(GtkWindow*)> ways[] = {
-      {"Cancel", [](GtkWindow* box) { Press(box, "Cancel"); }},
+      {"Cancel", [](GtkWindow* box) { PressButton(box, "Cancel"); }},
       {"Escape", [](GtkWindow* box) { SendKey(GTK_WIDGET(box), GDK_Escape); }},
       {"close", RequestClose},
   };
@@ -161,7 +151,7 @@ TEST(InputBoxTest, OtherWindowsGetNoKeysWhileItIsShown) {
   AnswerWhenShown(Caption, [&](GtkWindow* box) {
     SendKey(main_window, GDK_x);
     RunFor(100ms);
-    Press(box, "Cancel");
+    PressButton(box, "Cancel");
   });
   EXPECT_EQ(InputBox(Caption, Prompt, ""), "");
   EXPECT_EQ(keys, 1);

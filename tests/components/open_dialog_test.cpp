@@ -132,17 +132,6 @@ void OpenFolder(GtkWindow* chooser, const std::string& folder) {
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder.c_str());
 }
 
-// Presses a button of the dialog; a missing one fails the test and cancels the dialog.
-void Press(GtkWindow* dialog, const std::string& label) {
-  GtkWidget* button = FindButton(GTK_WIDGET(dialog), label);
-  if (button) {
-    gtk_button_clicked(GTK_BUTTON(button));
-    return;
-  }
-  ADD_FAILURE() << "no button " << label;
-  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-}
-
 void MakeFolder(const std::string& path) {
   ASSERT_EQ(g_mkdir(path.c_str(), 0700), 0) << path;
 }
@@ -193,7 +182,7 @@ TEST(OpenDialogTest, ListsFoldersAndTheNamesThatMatchTheChosenType) {
       listed = ListingOnceLoaded(chooser, c.listed);
       GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser));
       if (filter) type_name = gtk_file_filter_get_name(filter);
-      Press(chooser, "Cancel");
+      PressButton(chooser, "Cancel");
     });
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(listed, c.listed) << "Filter: " << c.filter;
@@ -213,7 +202,7 @@ TEST(OpenDialogTest, OpenGivesThePathAndTheNextRunStartsAtThatFile) {
   AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
     OpenFolder(chooser, dir.Path());
     EXPECT_TRUE(Highlight(chooser, "B.MP3"));
-    Press(chooser, "Open");
+    PressButton(chooser, "Open");
   });
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(dialog.FileName, dir / "B.MP3");
@@ -223,7 +212,7 @@ TEST(OpenDialogTest, OpenGivesThePathAndTheNextRunStartsAtThatFile) {
     RunUntil([&] { return SelectedName(chooser) == "B.MP3"; });
     folder = CurrentFolder(chooser);
     selected = SelectedName(chooser);
-    Press(chooser, "Open");
+    PressButton(chooser, "Open");
   });
   ASSERT_TRUE(dialog.Execute());
   EXPECT_EQ(folder, WithoutSlash(dir.Path()));
@@ -244,7 +233,7 @@ TEST(OpenDialogTest, LeavingWithoutOpenGivesFalseAndKeepsTheHighlightedFile) {
     OpenFolder(chooser, empty.Path());
     RunUntil([&] { return CurrentFolder(chooser) == WithoutSlash(empty.Path()); });
     RunFor(300ms);
-    Press(chooser, "Cancel");
+    PressButton(chooser, "Cancel");
   });
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(dialog.FileName, dir / "a.mp3");
@@ -252,7 +241,7 @@ TEST(OpenDialogTest, LeavingWithoutOpenGivesFalseAndKeepsTheHighlightedFile) {
   // Another file highlighted, then cancelled: that file is kept.
   AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
     EXPECT_TRUE(Highlight(chooser, "B.MP3"));
-    Press(chooser, "Cancel");
+    PressButton(chooser, "Cancel");
   });
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(dialog.FileName, dir / "B.MP3");
@@ -277,7 +266,7 @@ gboolean CloseWhen(gpointer data) {
   auto* request = static_cast<CloseRequest*>(data);
   if (!(*request->enough)()) return TRUE;
   *request->ticks_at_close = *request->ticks;
-  Press(request->chooser, "Cancel");
+  PressButton(request->chooser, "Cancel");
   delete request;
   return FALSE;
 }
@@ -336,7 +325,7 @@ TEST(OpenDialogTest, PictureDialogPreviewsTheHighlightedPictureOnly) {
       if (!RunUntil([&] { return PreviewShown(chooser) && PreviewPixbuf(chooser); }))
         not_shown.push_back(std::string("x.jpg after ") + other);
     }
-    Press(chooser, "Cancel");
+    PressButton(chooser, "Cancel");
   });
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(width, 200);

@@ -162,6 +162,16 @@ GtkWidget* FindButton(GtkWidget* widget, const std::string& label) {
   return found;
 }
 
+void PressButton(GtkWindow* dialog, const std::string& label) {
+  GtkWidget* button = FindButton(GTK_WIDGET(dialog), label);
+  if (button) {
+    gtk_button_clicked(GTK_BUTTON(button));
+    return;
+  }
+  ADD_FAILURE() << "no button " << label;
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+}
+
 void SendKey(GtkWidget* window, guint keyval, GdkModifierType state) {
   GtkWidget* toplevel = gtk_widget_get_toplevel(window);
   if (!gtk_widget_get_realized(toplevel)) gtk_widget_realize(toplevel);

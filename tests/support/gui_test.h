@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
@@ -32,6 +33,9 @@ std::vector<std::string> LabelTexts(GtkWidget* widget);
 
 // The first button inside a widget whose label (mnemonic marks removed) is the given text.
 GtkWidget* FindButton(GtkWidget* widget, const std::string& label);
+
+// Presses a button of a dialog; a missing one fails the test and cancels the dialog.
+void PressButton(GtkWindow* dialog, const std::string& label);
 
 // Sends a key press and release to a window as the X server would deliver them.
 void SendKey(GtkWidget* window, guint keyval, GdkModifierType state = GdkModifierType(0));
