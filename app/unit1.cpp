@@ -40,7 +40,6 @@ void TFormVimelo::FormCreate(TObject*) {
     ShowMessage(MsgGreetingTextNotLoaded);
     return;
   }
-  GreetingText.clear();
   GreetingFile.ReadLn(GreetingText);
   GreetingFile.Close();
   StartPlayCommand();
