@@ -312,7 +312,7 @@ TEST_F(CommandTest, KeysTypedWhileAProgramWindowIsModalDoNotReachTheHandler) {
     Press('t');
     RunFor(std::chrono::milliseconds(100));
     input_box_in_dialog = !VisibleWindowsTitled("Gruss-Text").empty();
-    gtk_button_clicked(GTK_BUTTON(FindButton(GTK_WIDGET(dialog), "Cancel")));
+    PressButton(dialog, "Cancel");
   });
   Press('B');
   EXPECT_FALSE(input_box_in_dialog);

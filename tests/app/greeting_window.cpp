@@ -93,25 +93,21 @@ std::string ChooserFileName(GtkFileChooser* chooser) {
 void ChooseInFileDialog(const std::string& path, bool remove_before_confirming) {
   AnswerWhenShown("Open existing file", [path, remove_before_confirming](GtkWindow* dialog) {
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    SettleFileChooser(dialog);
     gtk_file_chooser_set_filename(chooser, path.c_str());
     char* real = realpath(path.c_str(), nullptr);
     const std::string wanted = real ? real : path;
     free(real);
     EXPECT_TRUE(RunUntil([&] { return ChooserFileName(chooser) == wanted; }))
         << ChooserFileName(chooser);
+    SettleFileChooser(dialog);
     if (remove_before_confirming) std::remove(path.c_str());
-    GtkWidget* open = FindButton(GTK_WIDGET(dialog), "Open");
-    ASSERT_NE(open, nullptr);
-    gtk_button_clicked(GTK_BUTTON(open));
+    PressButton(dialog, "Open");
   });
 }
 
 void CancelFileDialog() {
-  AnswerWhenShown("Open existing file", [](GtkWindow* dialog) {
-    GtkWidget* cancel = FindButton(GTK_WIDGET(dialog), "Cancel");
-    ASSERT_NE(cancel, nullptr);
-    gtk_button_clicked(GTK_BUTTON(cancel));
-  });
+  AnswerWhenShown("Open existing file", [](GtkWindow* dialog) { PressButton(dialog, "Cancel"); });
 }
 
 void AnswerInputBox(const std::string& text, const std::string& button,

@@ -129,6 +129,7 @@ std::string CurrentFolder(GtkWindow* chooser) {
 }
 
 void OpenFolder(GtkWindow* chooser, const std::string& folder) {
+  SettleFileChooser(chooser);
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder.c_str());
 }
 

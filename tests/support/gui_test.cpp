@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -103,7 +104,51 @@ void SendKeyEvent(GdkWindow* target, GdkEventType type, guint keyval, GdkModifie
   gdk_event_free(event);
 }
 
+GtkWidget* FindOfType(GtkWidget* widget, GType type) {
+  if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* c = children; c && !found; c = c->next) found = FindOfType(GTK_WIDGET(c->data), type);
+  g_list_free(children);
+  return found;
+}
+
+// The text of the path bar's pressed-in button, the one for the folder on show: "" for the
+// root's, which is a picture only, and for no button at all.
+std::optional<std::string> PathBarFolderName(GtkWidget* chooser) {
+  const GType path_bar_type = g_type_from_name("GtkPathBar");
+  GtkWidget* bar = path_bar_type ? FindOfType(chooser, path_bar_type) : nullptr;
+  if (bar == nullptr) return std::nullopt;
+  std::optional<std::string> name;
+  GList* buttons = gtk_container_get_children(GTK_CONTAINER(bar));
+  for (GList* b = buttons; b && !name; b = b->next) {
+    if (!GTK_IS_TOGGLE_BUTTON(b->data)) continue;
+    if (!gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(b->data))) continue;
+    std::vector<std::string> texts;
+    CollectLabels(GTK_WIDGET(b->data), texts);
+    name = texts.empty() ? std::string() : texts.front();
+  }
+  g_list_free(buttons);
+  return name;
+}
+
+bool FileChooserSettled(GtkWindow* chooser) {
+  gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
+  if (folder == nullptr) return true;
+  gchar* base = g_path_get_basename(folder);
+  const std::string wanted = std::string(folder) == "/" ? "" : base;
+  g_free(base);
+  g_free(folder);
+  return PathBarFolderName(GTK_WIDGET(chooser)) == wanted;
+}
+
 }  // namespace
+
+void SettleFileChooser(GtkWindow* chooser) {
+  if (!RunUntil([chooser] { return FileChooserSettled(chooser); }))
+    ADD_FAILURE() << "the file dialog's path bar never showed its folder";
+}
 
 bool RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
   auto deadline = Clock::now() + timeout;
@@ -163,6 +208,7 @@ GtkWidget* FindButton(GtkWidget* widget, const std::string& label) {
 }
 
 void PressButton(GtkWindow* dialog, const std::string& label) {
+  if (GTK_IS_FILE_CHOOSER(dialog)) SettleFileChooser(dialog);
   GtkWidget* button = FindButton(GTK_WIDGET(dialog), label);
   if (button) {
     gtk_button_clicked(GTK_BUTTON(button));

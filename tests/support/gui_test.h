@@ -34,7 +34,14 @@ std::vector<std::string> LabelTexts(GtkWidget* widget);
 // The first button inside a widget whose label (mnemonic marks removed) is the given text.
 GtkWidget* FindButton(GtkWidget* widget, const std::string& label);
 
-// Presses a button of a dialog; a missing one fails the test and cancels the dialog.
+// Waits until a file dialog's path bar shows the folder the dialog is in. GTK 2's path bar
+// builds its buttons one folder at a time in the background and loses the ones it has built
+// (they are never freed) when a change of folder or the dialog's end cuts that short; a person
+// never acts within those milliseconds, and a test acts as one does.
+void SettleFileChooser(GtkWindow* chooser);
+
+// Presses a button of a dialog (of a file dialog once it has settled); a missing one fails the
+// test and cancels the dialog.
 void PressButton(GtkWindow* dialog, const std::string& label);
 
 // Sends a key press and release to a window as the X server would deliver them.
