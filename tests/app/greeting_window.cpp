@@ -62,16 +62,6 @@ void GreetingWindowTest::WriteGoodGreeting(const std::string& text_file_bytes) {
 
 namespace {
 
-GtkWidget* FindEntry(GtkWidget* widget) {
-  if (GTK_IS_ENTRY(widget)) return widget;
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  GtkWidget* found = nullptr;
-  for (GList* c = children; c && !found; c = c->next) found = FindEntry(GTK_WIDGET(c->data));
-  g_list_free(children);
-  return found;
-}
-
 // Closes a window the way the window manager's close command does.
 void CloseThroughFrame(GtkWindow* window) {
   GdkEvent* event = gdk_event_new(GDK_DELETE);
@@ -113,7 +103,7 @@ void CancelFileDialog() {
 void AnswerInputBox(const std::string& text, const std::string& button,
                     std::function<void()> meanwhile) {
   AnswerWhenShown("Gruss-Text", [text, button, meanwhile](GtkWindow* box) {
-    GtkWidget* entry = FindEntry(GTK_WIDGET(box));
+    GtkWidget* entry = FindWidgetOfType(GTK_WIDGET(box), GTK_TYPE_ENTRY);
     ASSERT_NE(entry, nullptr);
     gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
     if (meanwhile) meanwhile();

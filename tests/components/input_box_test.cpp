@@ -14,30 +14,15 @@ using namespace std::chrono_literals;
 const char* const Caption = "Gruss-Text";
 const char* const Prompt = "Texteingabe:";
 
-void FindEntry(GtkWidget* widget, gpointer data) {
-  auto& found = *static_cast<GtkEntry**>(data);
-  if (found) return;
-  if (GTK_IS_ENTRY(widget)) {
-    found = GTK_ENTRY(widget);
-    return;
-  }
-  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), FindEntry, data);
-}
-
 GtkEntry* FieldOf(GtkWindow* box) {
-  GtkEntry* field = nullptr;
-  FindEntry(GTK_WIDGET(box), &field);
-  return field;
+  GtkWidget* field = FindWidgetOfType(GTK_WIDGET(box), GTK_TYPE_ENTRY);
+  return field ? GTK_ENTRY(field) : nullptr;
 }
 
 GtkWidget* FindLabel(GtkWidget* widget, const std::string& text) {
-  if (GTK_IS_LABEL(widget) && text == gtk_label_get_text(GTK_LABEL(widget))) return widget;
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GtkWidget* found = nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  for (GList* c = children; c && !found; c = c->next) found = FindLabel(GTK_WIDGET(c->data), text);
-  g_list_free(children);
-  return found;
+  return FindWidget(widget, [&](GtkWidget* w) {
+    return GTK_IS_LABEL(w) && text == gtk_label_get_text(GTK_LABEL(w));
+  });
 }
 
 // Types the text key by key into the window that has the keyboard.

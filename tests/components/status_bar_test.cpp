@@ -11,16 +11,6 @@ const std::string kKeyHelpLine =
     "B|b-->Auswahl jpg-Bild   T|t-->Eingabe Text   M|m-->Auswahl mp3-Musik   H|h-->Hilfe/Lizenz  "
     " Esc-->Ende";
 
-GtkWidget* FindWidget(GtkWidget* widget, GType type) {
-  if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return widget;
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GtkWidget* found = nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  for (GList* c = children; c && !found; c = c->next) found = FindWidget(GTK_WIDGET(c->data), type);
-  g_list_free(children);
-  return found;
-}
-
 float XAlign(GtkWidget* widget) {
   gfloat x = 0;
   gtk_misc_get_alignment(GTK_MISC(widget), &x, nullptr);
@@ -44,7 +34,7 @@ struct StatusBarTest : testing::Test {
     form.Show();
     RunUntil([&] { return gtk_widget_get_mapped(Label()); });
   }
-  GtkWidget* Label() const { return FindWidget(bar->Handle(), GTK_TYPE_LABEL); }
+  GtkWidget* Label() const { return FindWidgetOfType(bar->Handle(), GTK_TYPE_LABEL); }
   std::string Shown() const { return gtk_label_get_text(GTK_LABEL(Label())); }
   int TextWidth() const {
     int width = 0;
@@ -67,7 +57,7 @@ TEST_F(StatusBarTest, SameBytesChangeAndRedrawNothing) {
 }
 
 TEST_F(StatusBarTest, OnePanelSpansTheBarInASunkenFrame) {
-  GtkWidget* frame = FindWidget(bar->Handle(), GTK_TYPE_FRAME);
+  GtkWidget* frame = FindWidgetOfType(bar->Handle(), GTK_TYPE_FRAME);
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(gtk_frame_get_shadow_type(GTK_FRAME(frame)), GTK_SHADOW_IN);
   GtkAllocation a;

@@ -326,6 +326,15 @@ players() {
 }
 player_count() { players "$1" | grep -c . || true; }
 
+# check_greeting_player DIR: one player runs, with DIR's greeting music as its one word.
+check_greeting_player() {
+  local pid
+  wait_until "the greeting's player" players_are "$1" 1
+  pid=$(players "$1")
+  [ "$(tr '\0' '|' <"/proc/$pid/cmdline")" = "/usr/bin/play|$1/VimeloMusik.mp3|" ] ||
+    fail "player runs $(tr '\0' ' ' <"/proc/$pid/cmdline")"
+}
+
 sound_size() { stat -c %s "$SOUND"; }
 # sound_grows: the sound file grows while we look.
 sound_grows() {

@@ -17,10 +17,7 @@ W=$(wait_window "$MAIN_TITLE")
 note "picture, ticker and music"
 check_demo_picture "$W" "$F"
 wait_bar_moves "$W"
-wait_until "the greeting's player" players_are "$F" 1
-pid=$(players "$F")
-[ "$(tr '\0' '|' <"/proc/$pid/cmdline")" = "/usr/bin/play|$F/VimeloMusik.mp3|" ] ||
-  fail "player runs $(tr '\0' ' ' <"/proc/$pid/cmdline")"
+check_greeting_player "$F"
 wait_until "the music to sound" sound_grows
 
 note "T writes the greeting into the folder"

@@ -32,10 +32,7 @@ wait_bar_moves "$W"
 note "one konsole runs the player for the greeting music"
 wait_until "the play command" konsole_calls_are 1
 [ "$(konsole_calls)" = "$PLAY_CALL_PREFIX$F/VimeloMusik.mp3" ] || fail "konsole got: $(konsole_calls)"
-wait_until "a player" players_are "$F" 1
-pid=$(players "$F")
-[ "$(tr '\0' '|' <"/proc/$pid/cmdline")" = "/usr/bin/play|$F/VimeloMusik.mp3|" ] ||
-  fail "player runs $(tr '\0' ' ' <"/proc/$pid/cmdline")"
+check_greeting_player "$F"
 wait_until "the music to sound" sound_grows
 
 note "Esc: the music stops, the program ends with 0, the greeting stays"

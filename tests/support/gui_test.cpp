@@ -104,21 +104,11 @@ void SendKeyEvent(GdkWindow* target, GdkEventType type, guint keyval, GdkModifie
   gdk_event_free(event);
 }
 
-GtkWidget* FindOfType(GtkWidget* widget, GType type) {
-  if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return widget;
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GtkWidget* found = nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  for (GList* c = children; c && !found; c = c->next) found = FindOfType(GTK_WIDGET(c->data), type);
-  g_list_free(children);
-  return found;
-}
-
 // The text of the path bar's pressed-in button, the one for the folder on show: "" for the
 // root's, which is a picture only, and for no button at all.
 std::optional<std::string> PathBarFolderName(GtkWidget* chooser) {
   const GType path_bar_type = g_type_from_name("GtkPathBar");
-  GtkWidget* bar = path_bar_type ? FindOfType(chooser, path_bar_type) : nullptr;
+  GtkWidget* bar = path_bar_type ? FindWidgetOfType(chooser, path_bar_type) : nullptr;
   if (bar == nullptr) return std::nullopt;
   std::optional<std::string> name;
   GList* buttons = gtk_container_get_children(GTK_CONTAINER(bar));
@@ -196,15 +186,24 @@ std::vector<std::string> LabelTexts(GtkWidget* widget) {
   return texts;
 }
 
-GtkWidget* FindButton(GtkWidget* widget, const std::string& label) {
-  if (GTK_IS_BUTTON(widget) && ButtonText(widget) == label) return widget;
+GtkWidget* FindWidget(GtkWidget* widget, const std::function<bool(GtkWidget*)>& match) {
+  if (match(widget)) return widget;
   if (!GTK_IS_CONTAINER(widget)) return nullptr;
   GtkWidget* found = nullptr;
   GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
   for (GList* c = children; c && !found; c = c->next)
-    found = FindButton(GTK_WIDGET(c->data), label);
+    found = FindWidget(GTK_WIDGET(c->data), match);
   g_list_free(children);
   return found;
+}
+
+GtkWidget* FindWidgetOfType(GtkWidget* widget, GType type) {
+  return FindWidget(widget, [type](GtkWidget* w) { return G_TYPE_CHECK_INSTANCE_TYPE(w, type); });
+}
+
+GtkWidget* FindButton(GtkWidget* widget, const std::string& label) {
+  return FindWidget(widget,
+                    [&](GtkWidget* w) { return GTK_IS_BUTTON(w) && ButtonText(w) == label; });
 }
 
 void PressButton(GtkWindow* dialog, const std::string& label) {

@@ -31,6 +31,11 @@ void ForgetPendingAnswers();
 // All texts of the labels inside a widget, in widget order.
 std::vector<std::string> LabelTexts(GtkWidget* widget);
 
+// The first widget inside a widget (the widget itself included), in widget order, that match
+// accepts; nullptr when none does.
+GtkWidget* FindWidget(GtkWidget* widget, const std::function<bool(GtkWidget*)>& match);
+GtkWidget* FindWidgetOfType(GtkWidget* widget, GType type);
+
 // The first button inside a widget whose label (mnemonic marks removed) is the given text.
 GtkWidget* FindButton(GtkWidget* widget, const std::string& label);
 
