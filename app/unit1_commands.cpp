@@ -62,8 +62,15 @@ void TFormVimelo::ChoosePicture() {
 }
 
 void TFormVimelo::EnterGreetingText() {
+  const bool ticker_was_on = Timer->Enabled();
   Timer->SetEnabled(false);
-  GreetingText = "   " + InputBox("Gruss-Text", "Texteingabe:", "");
+  std::string entered;
+  // Only OK replaces the greeting: whoever just looked into the box keeps the one they made.
+  if (!InputQuery("Gruss-Text", "Texteingabe:", entered)) {
+    Timer->SetEnabled(ticker_was_on);
+    return;
+  }
+  GreetingText = "   " + entered;
   if (!WriteGreetingText()) return;
   TickerPos = 0;
   Timer->SetEnabled(true);

@@ -37,15 +37,20 @@ GtkWidget* AddField(GtkWidget* box, const std::string& prompt, const std::string
 
 }  // namespace
 
-std::string InputBox(const std::string& caption, const std::string& prompt,
-                     const std::string& default_value) {
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
   GtkWidget* box = CreateBox(caption);
   g_object_ref(box);
-  GtkWidget* field = AddField(box, prompt, default_value);
-  const gint response = gtk_dialog_run(GTK_DIALOG(box));
-  std::string result = default_value;
-  if (response == GTK_RESPONSE_OK) result = gtk_entry_get_text(GTK_ENTRY(field));
+  GtkWidget* field = AddField(box, prompt, value);
+  const bool confirmed = gtk_dialog_run(GTK_DIALOG(box)) == GTK_RESPONSE_OK;
+  if (confirmed) value = gtk_entry_get_text(GTK_ENTRY(field));
   gtk_widget_destroy(box);
   g_object_unref(box);
-  return result;
+  return confirmed;
+}
+
+std::string InputBox(const std::string& caption, const std::string& prompt,
+                     const std::string& default_value) {
+  std::string value = default_value;
+  InputQuery(caption, prompt, value);
+  return value;
 }

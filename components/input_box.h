@@ -7,3 +7,7 @@
 // toolkit holds it (UTF-8), when the user presses OK, and default_value on any other way out.
 std::string InputBox(const std::string& caption, const std::string& prompt,
                      const std::string& default_value);
+
+// The same box with the field preset to value, for a caller that must know how the user left
+// it: true on OK, with the field's text in value; false on any other way out, value unchanged.
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);

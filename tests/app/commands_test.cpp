@@ -224,8 +224,40 @@ TEST_P(TextCommand, StoresThreeSpacesAndTheTextAndRestartsTheTicker) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, TextCommand, ::testing::Values('T', 't'));
 
-TEST_F(CommandTest, TextCancelledStoresThreeSpaces) {
-  AnswerInputBox("ignored", "Cancel");
+// Leaving the box without OK must not cost the greeting that was made before.
+TEST_F(CommandTest, TextLeftWithoutOkKeepsTheGreetingAndTheTickerAsTheyWere) {
+  const std::pair<const char*, void (*)(GtkWindow*)> ways[] = {
+      {"Cancel", [](GtkWindow* box) { PressButton(box, "Cancel"); }},
+      {"Escape", [](GtkWindow* box) { SendKey(GTK_WIDGET(box), GDK_Escape); }},
+      {"close", RequestClose},
+  };
+  for (bool ticker_on : {true, false}) {
+    for (const auto& [name, leave] : ways) {
+      const std::string context = std::string(name) + (ticker_on ? ", ticker on" : ", ticker off");
+      FormVimelo->Timer->SetEnabled(ticker_on);
+      if (ticker_on) {
+        ASSERT_TRUE(RunUntil([] { return TickerPos != 0; })) << context;
+      }
+      const std::int32_t pos_before = TickerPos;
+      std::string field_at_start = "?";
+      AnswerWhenShown("Gruss-Text", [&](GtkWindow* box) {
+        GtkWidget* entry = FindWidgetOfType(GTK_WIDGET(box), GTK_TYPE_ENTRY);
+        field_at_start = gtk_entry_get_text(GTK_ENTRY(entry));
+        gtk_entry_set_text(GTK_ENTRY(entry), "verworfen");
+        leave(box);
+      });
+      Press('T');
+      EXPECT_EQ(field_at_start, "") << context;
+      EXPECT_EQ(GreetingText, "   abc") << context;
+      EXPECT_EQ(Greeting("VimeloText.txt"), "   abc\n") << context;
+      EXPECT_EQ(TickerPos, pos_before) << context;
+      EXPECT_EQ(TickerOn(), ticker_on) << context;
+    }
+  }
+}
+
+TEST_F(CommandTest, TextConfirmedEmptyStoresThreeSpaces) {
+  AnswerInputBox("", "OK");
   Press('T');
   EXPECT_EQ(GreetingText, "   ");
   EXPECT_EQ(Greeting("VimeloText.txt"), "   \n");

@@ -119,6 +119,30 @@ TEST(InputBoxTest, EveryOtherWayOutGivesTheDefault) {
   }
 }
 
+TEST(InputBoxTest, InputQueryTellsOkFromEveryOtherWayOut) {
+  const std::pair<const char*, void (*)(GtkWindow*)> ways[] = {
+      {"OK", [](GtkWindow* box) { PressButton(box, "OK"); }},
+      {"Enter", [](GtkWindow* box) { SendKey(GTK_WIDGET(box), GDK_Return); }},
+      {"Cancel", [](GtkWindow* box) { PressButton(box, "Cancel"); }},
+      {"Escape", [](GtkWindow* box) { SendKey(GTK_WIDGET(box), GDK_Escape); }},
+      {"close", RequestClose},
+  };
+  for (const auto& [name, leave] : ways) {
+    const bool confirms = std::string(name) == "OK" || std::string(name) == "Enter";
+    std::string field_at_start;
+    AnswerWhenShown(Caption, [&](GtkWindow* box) {
+      field_at_start = gtk_entry_get_text(FieldOf(box));
+      ClearField(box);
+      Type(box, "anders");
+      leave(box);
+    });
+    std::string value = "Vorgabe";
+    EXPECT_EQ(InputQuery(Caption, Prompt, value), confirms) << name;
+    EXPECT_EQ(field_at_start, "Vorgabe") << name;
+    EXPECT_EQ(value, confirms ? "anders" : "Vorgabe") << name;
+  }
+}
+
 gboolean CountKey(GtkWidget*, GdkEventKey*, gpointer count) {
   ++*static_cast<int*>(count);
   return FALSE;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # T takes a new greeting line in the input box "Gruss-Text": stored as three spaces, the text and
-# LF, and run by the ticker, which stands still while the box is shown. Cancel stores the three
-# spaces alone; a greeting text file that cannot be created brings the message box and keeps the
+# LF, and run by the ticker, which stands still while the box is shown. Leaving the box without OK
+# keeps the greeting as it was; a greeting text file that cannot be created brings the message box and keeps the
 # ticker stopped until a later T succeeds. The next start runs the stored greeting.
 . "$(dirname "$0")/lib.sh" "$@"
 start_wm
@@ -19,7 +19,7 @@ type_greeting() {
   note "the ticker stands still while the input box is shown"
   bar_stands_still "$W" || fail "the ticker moved behind the input box"
   focus "$I"
-  xdotool type --delay 30 "$2"
+  if [ -n "$2" ]; then xdotool type --delay 30 "$2"; fi
   xdotool key Return
   wait_until "the input box to close" gone_id "$I"
 }
@@ -29,13 +29,18 @@ type_greeting T "Hallo Welt"
 wait_until "the new greeting file" file_is "$F/VimeloText.txt" '   Hallo Welt\n'
 wait_bar_moves "$W"
 
-note "t, then Cancel: the greeting is three spaces"
+note "t, then Escape: the greeting stays"
 press "$W" t
 I=$(wait_window Gruss-Text)
 focus "$I"
 xdotool type --delay 30 "lost"
 xdotool key Escape
 wait_until "the input box to close" gone_id "$I"
+file_is "$F/VimeloText.txt" '   Hallo Welt\n' || fail "Escape in the input box changed the greeting"
+wait_bar_moves "$W"
+
+note "T, then OK on an empty field: the greeting is three spaces"
+type_greeting T ""
 wait_until "the blank greeting file" file_is "$F/VimeloText.txt" '   \n'
 wait_bar_moves "$W"
 

@@ -229,11 +229,14 @@ class Soak : public GreetingWindowTest {
         EXPECT_EQ(ReadFileBytes(pf::Path("VimeloText.txt")), "   " + text + "\n");
         break;
       }
-      case Step::TextCancelled:
+      case Step::TextCancelled: {
+        const std::string kept = GreetingText;
         AnswerInputBox("nicht gespeichert", "Cancel");
         Press(upper ? GDK_T : GDK_t);
-        EXPECT_EQ(GreetingText, "   ");
+        EXPECT_EQ(GreetingText, kept);
+        EXPECT_EQ(ReadFileBytes(pf::Path("VimeloText.txt")), kept + "\n");
         break;
+      }
       case Step::Help:
         CloseHelpWindowWhenShown({});
         Press(upper ? GDK_H : GDK_h);
