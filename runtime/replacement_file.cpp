@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <random>
+#include <vector>
 
 #include "runtime/file_ops.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr int kMaxLinkHops = 40;
 // Leaves room for the dot and the random suffix within a file name's 255 bytes.
 constexpr std::string::size_type kMaxBaseInTemporaryName = 200;
+constexpr std::size_t kCopyBlockSize = 64 * 1024;
 
 std::string FolderOf(const std::string& path) {
   auto slash = path.rfind('/');
@@ -56,6 +58,61 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+std::string TemporaryNameFor(const std::string& target) {
+  return FolderOf(target) + "." + BaseOf(target).substr(0, kMaxBaseInTemporaryName) + "." +
+         RandomSuffix();
+}
+
+// What a folder answers when it lets us change its files but not add, remove or replace names.
+bool TakesNoNewName(int error) {
+  return error == EACCES || error == EPERM;
+}
+
+bool LacksUnnamedFiles(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// As a plain open for writing does, but a file that exists is opened without O_CREAT: a sticky
+// folder may refuse that for another user's file that the file's own mode lets us write.
+int OpenTruncated(const std::string& path) {
+  int create = FileExists(path) ? 0 : O_CREAT;
+  return open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | create, 0666);
+}
+
+int WriteBlock(int fd, const char* data, std::size_t size) {
+  ssize_t stored;
+  do {
+    stored = write(fd, data, size);
+  } while (stored < 0 && errno == EINTR);
+  if (stored < 0) return errno;
+  return static_cast<std::size_t>(stored) < size ? ENOSPC : 0;
+}
+
+int CopyAll(int source, int destination) {
+  std::vector<char> block(kCopyBlockSize);
+  off_t offset = 0;
+  for (;;) {
+    ssize_t got;
+    do {
+      got = pread(source, block.data(), block.size(), offset);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) return got < 0 ? errno : 0;
+    offset += got;
+    int error = WriteBlock(destination, block.data(), static_cast<std::size_t>(got));
+    if (error != 0) return error;
+  }
+}
+
+// Linking by the descriptor itself needs a privilege on older kernels; the descriptor's entry
+// in /proc names the same file there.
+int LinkUnnamed(int fd, const std::string& name) {
+  if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno != ENOENT) return errno;
+  std::string entry = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  return errno;
+}
+
 }  // namespace
 
 int ReplacementFile::Open(const std::string& path) {
@@ -65,17 +122,16 @@ int ReplacementFile::Open(const std::string& path) {
   struct stat status;
   if (stat(target_.c_str(), &status) == 0) return PrepareExisting(status);
   if (errno != ENOENT) return errno;
-  return CreateTemporary();
+  error = CreateTemporary();
+  return TakesNoNewName(error) ? OpenInPlace() : error;
 }
 
 int ReplacementFile::PrepareExisting(const struct stat& status) {
   if (S_ISDIR(status.st_mode)) return EISDIR;
   if (!MayWrite(target_, status)) return EACCES;
-  if (!S_ISREG(status.st_mode)) {
-    fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    return fd_ < 0 ? errno : 0;
-  }
+  if (!S_ISREG(status.st_mode)) return OpenInPlace();
   int error = CreateTemporary();
+  if (TakesNoNewName(error)) return OpenInPlace();
   if (error != 0) return error;
   // Keeps the owner where the system allows it; where it does not, the new file is ours.
   if (fchown(fd_, status.st_uid, status.st_gid) != 0 && errno != EPERM) return Fail(errno);
@@ -83,13 +139,29 @@ int ReplacementFile::PrepareExisting(const struct stat& status) {
   return 0;
 }
 
-// Created with 0666 so that the umask shapes a new file's permissions as it would any file's.
+int ReplacementFile::OpenInPlace() {
+  way_ = Way::kInPlace;
+  fd_ = OpenTruncated(target_);
+  return fd_ < 0 ? errno : 0;
+}
+
+// Created with 0666 so that the umask shapes a new file's permissions as it would any file's,
+// and readable, so that its content can still be copied into a target that cannot be replaced.
+// A named temporary only where the file system makes no unnamed ones: a write cut short leaves
+// that name behind.
 int ReplacementFile::CreateTemporary() {
-  std::string stem = FolderOf(target_) + "." + BaseOf(target_).substr(0, kMaxBaseInTemporaryName);
+  std::string folder = FolderOf(target_);
+  fd_ = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd_ >= 0) {
+    way_ = Way::kUnnamed;
+    return 0;
+  }
+  if (!LacksUnnamedFiles(errno)) return errno;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = stem + "." + RandomSuffix();
-    fd_ = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    std::string name = TemporaryNameFor(target_);
+    fd_ = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd_ >= 0) {
+      way_ = Way::kNamed;
       temporary_ = name;
       return 0;
     }
@@ -100,25 +172,60 @@ int ReplacementFile::CreateTemporary() {
 
 int ReplacementFile::Write(const char* data, std::size_t size) {
   if (fd_ < 0) return EBADF;
-  ssize_t stored;
-  do {
-    stored = write(fd_, data, size);
-  } while (stored < 0 && errno == EINTR);
-  if (stored < 0) return Fail(errno);
-  if (static_cast<std::size_t>(stored) < size) return Fail(ENOSPC);
-  return 0;
+  int error = WriteBlock(fd_, data, size);
+  return error != 0 ? Fail(error) : 0;
 }
 
 int ReplacementFile::Commit() {
   if (fd_ < 0) return EBADF;
-  if (!temporary_.empty() && fsync(fd_) != 0 && errno != EINVAL) return Fail(errno);
-  int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0 && errno != EINTR) return Fail(errno);
-  if (temporary_.empty()) return 0;
-  if (rename(temporary_.c_str(), target_.c_str()) != 0) return Fail(errno);
+  if (way_ == Way::kInPlace) {
+    int fd = fd_;
+    fd_ = -1;
+    return close(fd) != 0 && errno != EINTR ? errno : 0;
+  }
+  // What the writes could not store shows here, before the new content takes the file's place.
+  if (fsync(fd_) != 0 && errno != EINVAL) return Fail(errno);
+  int error = way_ == Way::kUnnamed ? NameUnnamed() : RenameNamed();
+  if (TakesNoNewName(error)) error = CopyInPlace();
+  Discard();
+  return error;
+}
+
+// A new file takes its name in one step. No call links over an existing name, so a file that
+// exists is replaced through a fresh hidden name; only a kill between those two calls leaves
+// that name, with the whole new content in it.
+int ReplacementFile::NameUnnamed() {
+  int error = LinkUnnamed(fd_, target_);
+  if (error != EEXIST) return error;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryNameFor(target_);
+    error = LinkUnnamed(fd_, name);
+    if (error == EEXIST) continue;
+    if (error != 0) return error;
+    if (rename(name.c_str(), target_.c_str()) == 0) return 0;
+    error = errno;
+    unlink(name.c_str());
+    return error;
+  }
+  return EEXIST;
+}
+
+int ReplacementFile::RenameNamed() {
+  if (rename(temporary_.c_str(), target_.c_str()) != 0) return errno;
   temporary_.clear();
   return 0;
+}
+
+// The new content is whole in the temporary file. Its name goes first, so that a copy cut
+// short leaves no trace of it in the folder; the open descriptor still reads it.
+int ReplacementFile::CopyInPlace() {
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+  int target = OpenTruncated(target_);
+  if (target < 0) return errno;
+  int error = CopyAll(fd_, target);
+  if (close(target) != 0 && errno != EINTR && error == 0) error = errno;
+  return error;
 }
 
 void ReplacementFile::Discard() {
@@ -126,6 +233,7 @@ void ReplacementFile::Discard() {
   fd_ = -1;
   if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
+  way_ = Way::kInPlace;
 }
 
 int ReplacementFile::Fail(int error) {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -120,6 +121,15 @@ std::string InChildWithFileSizeLimit(off_t limit, const std::function<std::strin
     size_limit.rlim_cur = static_cast<rlim_t>(limit);
     size_limit.rlim_max = static_cast<rlim_t>(limit);
     if (setrlimit(RLIMIT_FSIZE, &size_limit) != 0) return std::string("setrlimit failed");
+    return body();
+  });
+}
+
+std::string InChildAs(uid_t user, gid_t group, const std::function<std::string()>& body) {
+  return RunForked([&] {
+    if (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
+        setresuid(user, user, user) != 0)
+      return kNoUserChange;
     return body();
   });
 }

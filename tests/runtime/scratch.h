@@ -32,6 +32,10 @@ mode_t ModeOf(const std::string& path);
 // file-size limit fails with EFBIG.
 std::string InChild(const std::function<std::string()>& body);
 std::string InChildWithFileSizeLimit(off_t limit, const std::function<std::string()>& body);
+// The child runs as the given user and group, without supplementary groups. Gives
+// kNoUserChange when it may not become them.
+inline const std::string kNoUserChange = "no right to change the user";
+std::string InChildAs(uid_t user, gid_t group, const std::function<std::string()>& body);
 
 // Runs prepare, then body, in a forked child on a private mount of a tiny tmpfs over folder;
 // between the two the file system is filled up, so that body finds no space for any further
