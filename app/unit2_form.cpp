@@ -20,6 +20,8 @@ void TFormHilfeLizenz::LoadDescription() {
   SetClientWidth(583);
   SetIconData(IconData, sizeof IconData);
   SetPosition(poDesktopCenter);
+  // Not in the description: a form's default there, which our forms do not take by themselves.
+  SetColor(clBtnFace);
 
   Memo = new TMemo(this);
   Memo->SetParent(this);

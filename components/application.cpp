@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "components/error_box.h"
+#include "components/program_title.h"
 #include "components/text_utf8.h"
 #include "runtime/file_ops.h"
 #include "runtime/halt.h"
@@ -46,7 +47,7 @@ void TApplication::Terminate() {
 }
 
 std::string TApplication::EffectiveTitle() const {
-  return Title.empty() ? ExtractFileNameOnly(ExecutablePath()) : Title;
+  return Title.empty() ? TitleFromExecutable(ExecutablePath()) : Title;
 }
 
 void TApplication::DestroyForms() {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "runtime/adopted_children.h"
 #include "runtime/exceptions.h"
 #include "runtime/file_ops.h"
 
@@ -37,14 +38,17 @@ std::vector<std::string> Words(const TProcess& process) {
   return words;
 }
 
-// Runs in the forked go-between, which may call only what is safe after a fork: it starts the
-// program in a grandchild and ends at once, so the program is nobody's child to wait for.
+// These run in a forked child, which may call only what is safe after a fork.
+[[noreturn]] void Run(const char* program, char* const argv[]) {
+  execv(program, argv);
+  _exit(kCannotRun);
+}
+
+// The go-between starts the program in a grandchild and ends at once, so the program is
+// nobody's child to wait for.
 [[noreturn]] void StartDetached(const char* program, char* const argv[]) {
   pid_t pid = _Fork();
-  if (pid == 0) {
-    execv(program, argv);
-    _exit(kCannotRun);
-  }
+  if (pid == 0) Run(program, argv);
   _exit(pid < 0 ? kForkFailed : 0);
 }
 
@@ -106,8 +110,15 @@ void TProcess::Execute() {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  // Where the program would be handed back to us anyway, a go-between buys nothing: the
+  // program is our own child then, collected when it ends.
+  const bool adopting = AdoptsOrphans();
   pid_t pid = fork();
   if (pid < 0) throw EProcess("Failed to Fork process");
+  if (pid == 0 && adopting) Run(program.c_str(), argv.data());
   if (pid == 0) StartDetached(program.c_str(), argv.data());
-  Reap(pid);
+  if (adopting)
+    ReapWhenEnded(pid);
+  else
+    Reap(pid);
 }

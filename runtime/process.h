@@ -10,8 +10,10 @@ std::vector<std::string> SplitCommandLine(const std::string& command_line);
 
 // Starts a program without waiting for it. Either CommandLine is split into words, or, when
 // Executable is set, Executable and Parameters are used as they are, so that a word may hold
-// any byte. The started child is never waited for by the caller; it is reaped so that it does
-// not linger as a zombie.
+// any byte. The caller never waits for the started program, and it never lingers as a zombie:
+// it runs as the child of a go-between that ends at once, or, in a process to which orphans
+// are handed (the first of its PID namespace, a child subreaper), as a child that is collected
+// when it ends.
 class TProcess {
  public:
   std::string CommandLine;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "components/program_title.h"
 #include "components/timer.h"
 #include "runtime/exceptions.h"
 #include "runtime/halt.h"
@@ -27,6 +28,20 @@ TEST(Application, TitleFallsBackToTheExecutableName) {
   Application->Title = "Eigener Titel";
   EXPECT_EQ(Application->EffectiveTitle(), "Eigener Titel");
   Application->Title.clear();
+}
+
+TEST(Application, TitleIsTheExecutablesNameAfterTheLastSlashWithoutItsExtension) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/opt/vimelo/Vimelo", "Vimelo"},
+      {"/opt/vimelo/Vimelo.bin", "Vimelo"},
+      {"/opt/vimelo/Vimelo.tar.gz", "Vimelo.tar"},
+      {"/opt/vimelo/Vim\\elo", "Vim\\elo"},
+      {"/opt/vimelo/Vim\\elo.bin", "Vim\\elo"},
+      {"/opt/vimelo.d/Vimelo", "Vimelo"},
+      {"/opt/vimelo/.Vimelo", ""},
+      {"", ""},
+  };
+  for (const auto& [path, title] : cases) EXPECT_EQ(TitleFromExecutable(path), title) << path;
 }
 
 // The first form created is the main form; OnCreate runs inside the creation, before any

@@ -176,13 +176,13 @@ make_folder() {
     fail "make-demo.sh failed for $1"
 }
 
-# start_vimelo DIR: starts DIR/Vimelo from another working folder; sets VIMELO_PID. Its search
-# path holds only the test's stand-ins (VIMELO_PATH), so that it never meets a real konsole by
-# chance and a test can take konsole away.
+# start_vimelo DIR [NAME]: starts DIR/Vimelo, or the program under another NAME in DIR, from
+# another working folder; sets VIMELO_PID. Its search path holds only the test's stand-ins
+# (VIMELO_PATH), so that it never meets a real konsole by chance and a test can take konsole away.
 VIMELO_PATH="$T/bin"
 start_vimelo() {
   mkdir -p "$T/cwd"
-  (cd "$T/cwd" && PATH="$VIMELO_PATH" exec "$1/Vimelo") >>"$T/vimelo.log" 2>&1 &
+  (cd "$T/cwd" && PATH="$VIMELO_PATH" exec "$1/${2:-Vimelo}") >>"$T/vimelo.log" 2>&1 &
   VIMELO_PID=$!
   E2E_PIDS+=($!)
 }

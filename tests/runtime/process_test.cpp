@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -190,6 +193,81 @@ TEST_F(ProcessTest, AProgramThatCannotRunIsNotReported) {
     EXPECT_NO_THROW(process.Execute());
   }
   EXPECT_TRUE(ChildrenInProcessTable().empty());
+}
+
+// Run by a process to which the children of its ended children are handed: a few players that
+// end at once, one that ends only once Execute is long back, and a child of the process's own,
+// whose exit status must stay its own to collect. Tells what is left once all have ended.
+std::string WhatAdoptedPlayersLeave(const std::string& fifo) {
+  int own_pipe[2];
+  if (pipe(own_pipe) != 0) return "no pipe";
+  pid_t own = fork();
+  if (own == 0) {
+    char c;
+    close(own_pipe[1]);
+    while (read(own_pipe[0], &c, 1) < 0 && errno == EINTR) {
+    }
+    _exit(7);
+  }
+  close(own_pipe[0]);
+
+  for (int i = 0; i < 3; ++i) {
+    TProcess player;
+    player.Executable = "/bin/true";
+    player.Execute();
+  }
+  if (mkfifo(fifo.c_str(), 0600) != 0) return "no fifo";
+  TProcess waiting;
+  waiting.Executable = "/bin/sh";
+  waiting.Parameters = {"-c", "read line <" + fifo};
+  waiting.Execute();
+  int go = -1;
+  for (int i = 0; i < 1000 && go < 0; ++i) {
+    go = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (go < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (go < 0 || write(go, "\n", 1) != 1) return "the waiting player never listened";
+  close(go);
+  close(own_pipe[1]);
+
+  const std::vector<pid_t> only_own{own};
+  for (int i = 0; i < 500 && ChildrenInProcessTable() != only_own; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  int status = 0;
+  pid_t got;
+  while ((got = waitpid(own, &status, 0)) < 0 && errno == EINTR) {
+  }
+  const std::string own_end = got == own && WIFEXITED(status)
+                                  ? "own child ended with " + std::to_string(WEXITSTATUS(status))
+                                  : "own child's end lost";
+  return std::to_string(ChildrenInProcessTable().size()) + " left, " + own_end;
+}
+
+const std::string kNoNamespace = "no right to make a PID namespace";
+
+TEST_F(ProcessTest, PlayersHandedBackToUsLeaveNoZombies) {
+  const std::string clean = "0 left, own child ended with 7";
+  EXPECT_EQ(InChild([&] {
+              if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return std::string("no subreaper");
+              return WhatAdoptedPlayersLeave(folder / "go-subreaper");
+            }),
+            clean)
+      << "as a child subreaper";
+
+  // As a container's first process: the child forked after unshare is PID 1 of the new
+  // namespace, with a /proc of its own.
+  std::string first = InChild([&] {
+    if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) return kNoNamespace;
+    return InChild([&] {
+      if (getpid() != 1) return std::string("not the first process");
+      if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount("proc", "/proc", "proc", 0, nullptr) != 0)
+        return kNoNamespace;
+      return WhatAdoptedPlayersLeave(folder / "go-first");
+    });
+  });
+  if (first == kNoNamespace) GTEST_SKIP() << "no right to make a PID namespace here";
+  EXPECT_EQ(first, clean) << "as the first process of a PID namespace";
 }
 
 }  // namespace
