@@ -33,10 +33,13 @@ bool WriteGreetingText() {
 }
 
 // A chosen file that cannot be decoded must not take the greeting picture's place. A file
-// that cannot be opened is left to the copy, which keeps the greeting picture as it is.
-void CheckPictureDecodes(const std::string& path) {
+// that cannot be opened is left to the copy, which keeps the greeting picture as it is. The
+// file is decoded as the window will decode it, at the size shown, so that the two agree on
+// every file and the check costs no more than the load.
+void CheckPictureDecodes(const std::string& path, const TPicture& shown_as) {
   try {
     TJpegImage probe;
+    probe.SetDisplaySize(shown_as.DisplaySize());
     probe.LoadFromFile(path);
   } catch (const EFOpenError&) {
   }
@@ -56,7 +59,7 @@ void TFormVimelo::ChoosePicture() {
     ShowMessage(MsgNoValidPicture);
     return;
   }
-  CheckPictureDecodes(chosen);
+  CheckPictureDecodes(chosen, Image->Picture());
   CopyFile(chosen, GreetingPicturePath());
   Image->Picture().LoadFromFile(GreetingPicturePath());
 }

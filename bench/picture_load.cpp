@@ -1,7 +1,8 @@
 // Loading a camera-sized JPEG for the greeting window's 693 x 432 picture control: our picture
 // load (with the scaling that the control then does) against GdkPixbuf decoding at the shown
-// size and against a full decode followed by scaling. Reports time per load and, as counters,
-// the peak memory that one load adds.
+// size and against a full decode followed by scaling, and B's check of a chosen photo with the
+// load that follows it against the load alone. Reports time per load and, as counters, the
+// peak memory that one load adds.
 #include <benchmark/benchmark.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "components/jpeg_image.h"
 #include "components/picture.h"
 #include "components/placement.h"
 
@@ -83,14 +85,35 @@ TRect Shown(const Photo& photo) {
 // One load each way; each ends with the pixels at the shown size, as the control draws them.
 using Load = std::function<GdkPixbuf*(const Photo&)>;
 
-GdkPixbuf* OurLoad(const Photo& photo) {
-  TPicture picture;
-  picture.SetDisplaySize(
-      [](int w, int h) { return PlacePicture(ControlWidth, ControlHeight, w, h, Greeting); });
+GdkPixbuf* LoadInto(TPicture& picture, const Photo& photo) {
   picture.LoadFromFile(photo.path);
   TRect r = Shown(photo);
   return gdk_pixbuf_scale_simple(picture.Graphic()->Pixbuf(), r.Width, r.Height,
                                  GDK_INTERP_BILINEAR);
+}
+
+void ShowInTheControl(TPicture& picture) {
+  picture.SetDisplaySize(
+      [](int w, int h) { return PlacePicture(ControlWidth, ControlHeight, w, h, Greeting); });
+}
+
+GdkPixbuf* OurLoad(const Photo& photo) {
+  TPicture picture;
+  ShowInTheControl(picture);
+  return LoadInto(picture, photo);
+}
+
+// What B does with a chosen photo: the check that it decodes as the window will decode it,
+// then the load.
+GdkPixbuf* CheckThenLoad(const Photo& photo) {
+  TPicture picture;
+  ShowInTheControl(picture);
+  {
+    TJpegImage probe;
+    probe.SetDisplaySize(picture.DisplaySize());
+    probe.LoadFromFile(photo.path);
+  }
+  return LoadInto(picture, photo);
 }
 
 GdkPixbuf* PixbufAtScale(const Photo& photo) {
@@ -108,6 +131,7 @@ GdkPixbuf* PixbufFullThenScale(const Photo& photo) {
 
 const std::vector<std::pair<const char*, Load>> loads = {
     {"vimelo_picture", OurLoad},
+    {"vimelo_check_then_load", CheckThenLoad},
     {"gdk_pixbuf_at_scale", PixbufAtScale},
     {"gdk_pixbuf_full_then_scale", PixbufFullThenScale},
 };
@@ -168,12 +192,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Photo& photo : photos) {
       std::string ours = std::string("vimelo_picture/") + photo.name;
       std::string base = std::string("gdk_pixbuf_at_scale/") + photo.name;
+      std::string check = std::string("vimelo_check_then_load/") + photo.name;
       if (!times.count(ours) || !times.count(base)) continue;
       std::printf(
           "%s: median time ratio to GdkPixbuf at scale %.3f (goal <= 1.0), added peak "
           "memory %.1f vs %.1f MiB\n",
           photo.name, times[ours] / times[base], added_peak[ours] / 1024.0,
           added_peak[base] / 1024.0);
+      if (!times.count(check)) continue;
+      std::printf(
+          "%s: B's check and load take %.3f x one load (goal <= 2.1), added peak memory %.1f "
+          "MiB\n",
+          photo.name, times[check] / times[ours], added_peak[check] / 1024.0);
     }
   }
   std::map<std::string, double> times;
@@ -182,7 +212,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Repetitions of the six cases run in a shuffled order, so that a spell of other work on the
+  // Repetitions of the eight cases run in a shuffled order, so that a spell of other work on the
   // machine does not fall on one case alone.
   std::vector<char*> args(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";

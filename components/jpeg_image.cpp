@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <limits>
 // clang-format off
 #include <jpeglib.h>
 #include <jerror.h>
@@ -14,6 +15,15 @@
 
 namespace {
 
+// Holds all of one decode's memory, the pixels and every buffer of libjpeg's, to one limit.
+// libjpeg itself holds only its whole-picture buffers to max_memory_to_use, measured against
+// what it has allocated so far; its other requests are counted here as they are made.
+struct MemoryBudget {
+  std::size_t left;
+  std::size_t whole_picture_buffers;  // requested, not yet made
+  jpeg_memory_mgr stock;              // libjpeg's own methods, which do the work
+};
+
 // One decode. libjpeg's errors leave its C frames by longjmp back to the phase that started
 // them, never as a C++ exception and never by ending the program.
 struct Decoder {
@@ -21,19 +31,117 @@ struct Decoder {
   jpeg_error_mgr errors;
   std::jmp_buf jump;
   GdkPixbuf* pixels;
+  MemoryBudget budget;
+  bool ended_early;  // the stream stopped before its end marker
 };
 
-[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
-  std::longjmp(static_cast<Decoder*>(cinfo->client_data)->jump, 1);
+Decoder& DecoderOf(j_common_ptr cinfo) {
+  return *static_cast<Decoder*>(cinfo->client_data);
 }
 
-// Warnings are not shown. A stream that ends early decodes as grey filling, which would show a
-// damaged picture as if it were sound, so it counts as an error.
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+  std::longjmp(DecoderOf(cinfo).jump, 1);
+}
+
+// Warnings are not shown. A stream that stops early decodes its missing data as grey filling,
+// which would show a damaged picture as if it were sound, so data that the decoder finds
+// missing after the end counts as an error. Only the end marker missing does no harm: every
+// row is there, though libjpeg meets the end while reading ahead over the last one.
 void EmitMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorExit(cinfo);
+  if (level >= 0) return;
+  Decoder& d = DecoderOf(cinfo);
+  switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+      d.ended_early = true;
+      // The arithmetic decoder takes zeros past the end without a word, so nothing would tell
+      // whether data was lost.
+      if (d.cinfo.arith_code) ErrorExit(cinfo);
+      break;
+    case JWRN_HIT_MARKER:   // a scan's data ran out
+    case JWRN_MUST_RESYNC:  // a restart marker that should follow is not there
+      if (d.ended_early) ErrorExit(cinfo);
+      break;
+  }
 }
 
 void OutputMessage(j_common_ptr) {}
+
+// Whether the scans read so far make the whole picture: a progressive file's have given every
+// coefficient of every component its full precision. A sequential file in several scans keeps
+// no record of the components that its scans held, so an early end there still counts.
+bool HasEveryScan(jpeg_decompress_struct& cinfo) {
+  if (!jpeg_has_multiple_scans(&cinfo)) return true;
+  if (!cinfo.progressive_mode) return false;
+  for (int c = 0; c < cinfo.num_components; ++c)
+    for (int k = 0; k < DCTSIZE2; ++k)
+      if (cinfo.coef_bits[c][k] != 0) return false;
+  return true;
+}
+
+void Charge(j_common_ptr cinfo, std::size_t bytes) {
+  MemoryBudget& budget = DecoderOf(cinfo).budget;
+  if (bytes > budget.left) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+  budget.left -= bytes;
+}
+
+void* AllocSmall(j_common_ptr cinfo, int pool, std::size_t bytes) {
+  Charge(cinfo, bytes);
+  return DecoderOf(cinfo).budget.stock.alloc_small(cinfo, pool, bytes);
+}
+
+void* AllocLarge(j_common_ptr cinfo, int pool, std::size_t bytes) {
+  Charge(cinfo, bytes);
+  return DecoderOf(cinfo).budget.stock.alloc_large(cinfo, pool, bytes);
+}
+
+std::size_t ArrayBytes(std::size_t row_bytes, JDIMENSION rows) {
+  return (row_bytes + sizeof(void*)) * rows;
+}
+
+JSAMPARRAY AllocSarray(j_common_ptr cinfo, int pool, JDIMENSION samples, JDIMENSION rows) {
+  Charge(cinfo, ArrayBytes(samples * sizeof(JSAMPLE), rows));
+  return DecoderOf(cinfo).budget.stock.alloc_sarray(cinfo, pool, samples, rows);
+}
+
+JBLOCKARRAY AllocBarray(j_common_ptr cinfo, int pool, JDIMENSION blocks, JDIMENSION rows) {
+  Charge(cinfo, ArrayBytes(blocks * sizeof(JBLOCK), rows));
+  return DecoderOf(cinfo).budget.stock.alloc_barray(cinfo, pool, blocks, rows);
+}
+
+// Whole-picture buffers are made only when all are known; a decode has them whole in memory.
+jvirt_sarray_ptr RequestVirtSarray(j_common_ptr cinfo, int pool, boolean pre_zero,
+                                   JDIMENSION samples, JDIMENSION rows, JDIMENSION access) {
+  MemoryBudget& budget = DecoderOf(cinfo).budget;
+  budget.whole_picture_buffers += ArrayBytes(samples * sizeof(JSAMPLE), rows);
+  return budget.stock.request_virt_sarray(cinfo, pool, pre_zero, samples, rows, access);
+}
+
+jvirt_barray_ptr RequestVirtBarray(j_common_ptr cinfo, int pool, boolean pre_zero,
+                                   JDIMENSION blocks, JDIMENSION rows, JDIMENSION access) {
+  MemoryBudget& budget = DecoderOf(cinfo).budget;
+  budget.whole_picture_buffers += ArrayBytes(blocks * sizeof(JBLOCK), rows);
+  return budget.stock.request_virt_barray(cinfo, pool, pre_zero, blocks, rows, access);
+}
+
+void RealizeVirtArrays(j_common_ptr cinfo) {
+  MemoryBudget& budget = DecoderOf(cinfo).budget;
+  Charge(cinfo, budget.whole_picture_buffers);
+  budget.whole_picture_buffers = 0;
+  budget.stock.realize_virt_arrays(cinfo);
+}
+
+void UseBudget(Decoder& d, std::size_t memory_limit) {
+  jpeg_memory_mgr* mem = d.cinfo.mem;
+  d.budget.left = memory_limit;
+  d.budget.stock = *mem;
+  mem->alloc_small = AllocSmall;
+  mem->alloc_large = AllocLarge;
+  mem->alloc_sarray = AllocSarray;
+  mem->alloc_barray = AllocBarray;
+  mem->request_virt_sarray = RequestVirtSarray;
+  mem->request_virt_barray = RequestVirtBarray;
+  mem->realize_virt_arrays = RealizeVirtArrays;
+}
 
 // Reads the stream in large blocks. libjpeg's Huffman decoder takes its fast path only while
 // a few kilobytes are left in the buffer; with the 4 KiB of the stock stdio source it falls
@@ -51,7 +159,7 @@ void InitSource(j_decompress_ptr cinfo) {
 }
 
 // At the end of the data libjpeg is given an end marker, as the stock source does, and told
-// why: the warning that makes a truncated stream an error.
+// why, so that data found missing after it makes the decode fail.
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
   static const JOCTET end_of_image[2] = {0xFF, JPEG_EOI};
   auto* src = reinterpret_cast<StreamSource*>(cinfo->src);
@@ -99,7 +207,7 @@ void UseStreamSource(j_decompress_ptr cinfo, std::FILE* stream) {
 bool ReadHeader(Decoder& d, std::FILE* stream, std::size_t memory_limit) {
   if (setjmp(d.jump)) return false;
   jpeg_create_decompress(&d.cinfo);
-  d.cinfo.mem->max_memory_to_use = static_cast<long>(memory_limit);
+  UseBudget(d, memory_limit);
   UseStreamSource(&d.cinfo, stream);
   jpeg_read_header(&d.cinfo, TRUE);
   return true;
@@ -164,11 +272,20 @@ void ReadCmykRows(jpeg_decompress_struct& cinfo, GdkPixbuf* pixels) {
 bool Decompress(Decoder& d, int want_width, int want_height, std::size_t memory_limit) {
   if (setjmp(d.jump)) return false;
   ChooseOutput(d.cinfo, want_width, want_height);
-  if (std::size_t(d.cinfo.output_width) * d.cinfo.output_height * 3 > memory_limit) return false;
+  const std::size_t row_bytes = (std::size_t(d.cinfo.output_width) * 3 + 3) & ~std::size_t(3);
+  const std::size_t pixel_bytes = row_bytes * d.cinfo.output_height;
+  if (pixel_bytes > d.budget.left) return false;
+  d.budget.left -= pixel_bytes;
+  // libjpeg measures its whole-picture buffers against all that it has made itself; 0 would
+  // mean no limit at all.
+  d.cinfo.mem->max_memory_to_use = static_cast<long>(
+      std::clamp<std::size_t>(memory_limit - pixel_bytes, 1, std::numeric_limits<long>::max()));
   d.pixels = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, static_cast<int>(d.cinfo.output_width),
                             static_cast<int>(d.cinfo.output_height));
   if (!d.pixels) return false;
   jpeg_start_decompress(&d.cinfo);
+  // A picture in several scans has been read whole by now.
+  if (d.ended_early && !HasEveryScan(d.cinfo)) return false;
   if (d.cinfo.out_color_space == JCS_CMYK)
     ReadCmykRows(d.cinfo, d.pixels);
   else

@@ -5,7 +5,9 @@
 #include "components/picture.h"
 
 // A JPEG picture. Grayscale, RGB, YCbCr, CMYK and YCCK streams all give RGB pixels. Decoding
-// reduces the picture (by a factor of up to 8) as far as the display size allows.
+// reduces the picture (by a factor of up to 8) as far as the display size allows. A stream
+// that lacks only its end marker decodes as the whole stream would; one that ends inside its
+// picture data raises the decoder's error.
 class TJpegImage : public TGraphic {
  public:
   TJpegImage();

@@ -60,8 +60,10 @@ class TPicture : public TObject {
   int Width() const { return graphic_ ? graphic_->Width() : 0; }
   int Height() const { return graphic_ ? graphic_->Height() : 0; }
 
-  // Passed to every graphic that a load creates.
+  // Passed to every graphic that a load creates; a graphic given it too decodes a file as this
+  // picture would.
   void SetDisplaySize(TDisplaySize display_size) { display_size_ = std::move(display_size); }
+  const TDisplaySize& DisplaySize() const { return display_size_; }
 
   TNotifyEvent OnChange;
 

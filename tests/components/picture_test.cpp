@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 // clang-format off
@@ -61,6 +63,57 @@ void SaveJpeg(const std::string& path, int width, int height, J_COLOR_SPACE spac
   jpeg_finish_compress(&c);
   jpeg_destroy_compress(&c);
   std::fclose(f);
+}
+
+// A photo-like JPEG: gradients, soft waves and grain, so that its data is as dense as a
+// camera's and not a flat colour's.
+std::string PhotoJpeg(int width, int height, bool progressive) {
+  unsigned char* data = nullptr;
+  unsigned long size = 0;
+  jpeg_compress_struct c;
+  jpeg_error_mgr e;
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  jpeg_mem_dest(&c, &data, &size);
+  c.image_width = width;
+  c.image_height = height;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 90, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<JSAMPLE> row(width * 3);
+  unsigned seed = 12345;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      int grain = static_cast<int>((seed >> 16) % 25) - 12;
+      int wave = ((x / 37 + y / 53) % 16) * 4;
+      int v[3] = {x * 200 / width + wave, y * 180 / height + 30,
+                  (x + y) * 120 / (width + height) + 60 - wave / 2};
+      for (int k = 0; k < 3; ++k)
+        row[x * 3 + k] = static_cast<JSAMPLE>(std::clamp(v[k] + grain, 0, 255));
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::free(data);
+  return bytes;
+}
+
+// The picture's pixels, row by row without the padding at each row's end.
+std::string PixelBytes(GdkPixbuf* p) {
+  std::string bytes;
+  const int row = gdk_pixbuf_get_width(p) * gdk_pixbuf_get_n_channels(p);
+  for (int y = 0; y < gdk_pixbuf_get_height(p); ++y)
+    bytes.append(reinterpret_cast<const char*>(gdk_pixbuf_get_pixels(p)) +
+                     std::size_t(y) * gdk_pixbuf_get_rowstride(p),
+                 row);
+  return bytes;
 }
 
 const guchar* PixelAt(GdkPixbuf* p, int x, int y) {
@@ -192,6 +245,88 @@ TEST(JpegImage, DecodesAtTheShownSize) {
     EXPECT_EQ(picture.Height(), c.height);
     EXPECT_EQ(gdk_pixbuf_get_width(picture.Graphic()->Pixbuf()), c.decoded_width);
     EXPECT_EQ(gdk_pixbuf_get_height(picture.Graphic()->Pixbuf()), c.decoded_height);
+  }
+}
+
+// Cameras and cut-short copies leave files that lack only the end marker (FF D9): every row is
+// in them, so they show as the whole file does. A file cut inside its picture data does not.
+class CutJpeg : public testing::TestWithParam<bool> {};
+
+TEST_P(CutJpeg, ShowsWhenOnlyTheEndMarkerIsMissing) {
+  TempDir dir;
+  const std::string whole = PhotoJpeg(2400, 1600, /*progressive=*/GetParam());
+  ASSERT_EQ(whole.substr(whole.size() - 2), "\xFF\xD9");
+  const struct {
+    const char* name;
+    std::size_t kept;
+    bool shows;
+  } cases[] = {
+      {"whole", whole.size(), true},
+      {"cut by 1", whole.size() - 1, true},
+      {"cut by 2", whole.size() - 2, true},
+      {"cut by 100", whole.size() - 100, false},
+      {"cut at 50 %", whole.size() / 2, false},
+      {"cut at 10 %", whole.size() / 10, false},
+      // Every scan before it complete, the last one's header and data missing.
+      {"cut before the last scan", whole.rfind("\xFF\xDA"), false},
+  };
+  const TDisplaySize shown = [](int w, int h) { return PlacePicture(693, 432, w, h, {1, 1, 1}); };
+  for (const TDisplaySize& display_size : {TDisplaySize(), shown}) {
+    std::string expected;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (display_size ? ", shown size" : ", full size"));
+      WriteFileBytes(dir / "photo.jpg", whole.substr(0, c.kept));
+      TJpegImage image;
+      image.SetDisplaySize(display_size);
+      try {
+        image.LoadFromFile(dir / "photo.jpg");
+        EXPECT_TRUE(c.shows);
+        const std::string pixels = PixelBytes(image.Pixbuf());
+        if (expected.empty()) expected = pixels;
+        EXPECT_TRUE(pixels == expected) << "pixels differ from the whole file's";
+        EXPECT_EQ(image.Width(), 2400);
+      } catch (const EInvalidGraphic& e) {
+        EXPECT_FALSE(c.shows);
+        EXPECT_EQ(e.Message(), "JPEG error");
+        EXPECT_TRUE(image.Empty());
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CutJpeg, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Progressive" : "Baseline"; });
+
+// The limit holds the pixels and libjpeg's buffers together: the whole-picture coefficient
+// buffer of a progressive file, and the row buffers of a very wide one.
+TEST(JpegImage, MemoryLimitCoversAllOfOneDecode) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    int width, height;
+    bool progressive;
+    std::size_t limit;
+    bool loads;
+  } cases[] = {
+      {"baseline", 1000, 1000, false, 4 << 20, true},     // 3 MB pixels, small buffers
+      {"progressive", 1000, 1000, true, 4 << 20, false},  // and a 3 MB coefficient buffer
+      {"progressive, room for both", 1000, 1000, true, 8 << 20, true},
+      {"wide baseline", 20000, 16, false, 1200000, false},  // 0.96 MB pixels, 0.8 MB of rows
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(dir / "photo.jpg", PhotoJpeg(c.width, c.height, c.progressive));
+    TJpegImage image;
+    image.SetMemoryLimit(c.limit);
+    try {
+      image.LoadFromFile(dir / "photo.jpg");
+      EXPECT_TRUE(c.loads);
+      EXPECT_EQ(gdk_pixbuf_get_width(image.Pixbuf()), c.width);
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_FALSE(c.loads);
+      EXPECT_EQ(e.Message(), "JPEG error");
+      EXPECT_TRUE(image.Empty());
+    }
   }
 }
 
