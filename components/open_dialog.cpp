@@ -76,20 +76,48 @@ bool HighlightedFile(GtkFileChooser* chooser, std::string& path) {
   return is_file;
 }
 
+// Where the chooser shows a name entry (after the user typed a path, GTK keeps that mode), Open
+// does not answer at once: GTK first looks the name up in the background and then presses Open
+// again itself. A file that vanished meanwhile is taken out of the entry, and the second press
+// finds no name. So the name is taken at every press, and a press that finds none keeps the
+// name of the press before it.
+void OnOpenClicked(GtkButton* button, gpointer confirmed) {
+  Guarded([&] {
+    GtkWidget* chooser = gtk_widget_get_toplevel(GTK_WIDGET(button));
+    if (!GTK_IS_FILE_CHOOSER(chooser)) return;
+    gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+    if (name != nullptr) *static_cast<std::string*>(confirmed) = name;
+    g_free(name);
+  });
+}
+
+void TakeNameOnOpen(GtkWidget* chooser, std::string& confirmed) {
+  GtkWidget* open = gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+  g_signal_connect(open, "clicked", G_CALLBACK(OnOpenClicked), &confirmed);
+}
+
 }  // namespace
 
 TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner) {}
 
 bool TOpenDialog::Execute() {
+  std::string confirmed;  // outlives the chooser, whose Open button writes it
   ChooserHandle chooser = CreateChooser(Title);
   GtkFileChooser* file_chooser = GTK_FILE_CHOOSER(chooser.get());
   AddFileTypes(file_chooser, Filter, FilterIndex);
   PresetFile(file_chooser, FileName);
   Prepare(chooser.get());
+  TakeNameOnOpen(chooser.get(), confirmed);
   const gint response = gtk_dialog_run(GTK_DIALOG(chooser.get()));
   if (response == GTK_RESPONSE_NONE) return false;  // destroyed under us: nothing to read
-  const bool highlighted = HighlightedFile(file_chooser, FileName);
-  return response == GTK_RESPONSE_ACCEPT && highlighted;
+  if (response != GTK_RESPONSE_ACCEPT) {
+    HighlightedFile(file_chooser, FileName);
+    return false;
+  }
+  // A confirmed name that no longer exists is still the user's choice: the caller reports it.
+  if (confirmed.empty() || g_file_test(confirmed.c_str(), G_FILE_TEST_IS_DIR)) return false;
+  FileName = confirmed;
+  return true;
 }
 
 void TOpenDialog::Prepare(GtkWidget*) {}

@@ -13,8 +13,9 @@ class TOpenDialog : public TComponent {
   explicit TOpenDialog(TComponent* owner);
 
   // Shows the dialog modally, handling events meanwhile, until the user leaves it. True when
-  // the user confirmed a file: its full path is then in FileName. False on any other way out;
-  // a file that was highlighted when the user cancelled is kept in FileName all the same.
+  // the user confirmed a file: its full path is then in FileName, even when that file is gone
+  // by the time the dialog returns. False on any other way out; a file that was highlighted
+  // when the user cancelled is kept in FileName all the same.
   bool Execute();
 
   // "name|masks|name|masks...", masks separated by ';'; empty lists every file.

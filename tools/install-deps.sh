@@ -6,7 +6,7 @@ set -euo pipefail
 build=(build-essential cmake pkg-config libgtk2.0-dev libjpeg62-turbo-dev)
 run=(sox libsox-fmt-mp3 psmisc konsole)
 test=(libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils imagemagick
-      clang libclang-rt-14-dev procps libxdamage-dev)
+      clang libclang-rt-14-dev procps libxdamage-dev e2fsprogs)
 
 wanted=("${build[@]}" "${run[@]}")
 if [ "${1:-}" = "--test" ]; then wanted+=("${test[@]}"); fi

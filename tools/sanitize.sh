@@ -13,7 +13,7 @@ jobs="${SANITIZE_JOBS:-8}"
 cxx="${SANITIZE_CXX:-g++}"
 
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
-  -DVIMELO_SANITIZE=ON -DVIMELO_BENCH=OFF -DVIMELO_FUZZ=OFF >/dev/null
+  -DVIMELO_SANITIZE=ON -DVIMELO_TESTS=ON -DVIMELO_BENCH=OFF -DVIMELO_FUZZ=OFF >/dev/null
 
 targets=(runtime_tests components_tests)
 # The in-process tests of the greeting exist once tests/app/ holds a test.

@@ -2,9 +2,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+
 #include "app/greeting.h"
 #include "components/image.h"
+#include "components/jpeg_image.h"
+#include "runtime/exceptions.h"
 #include "tests/app/greeting_window.h"
+#include "tests/support/file_chooser_settings.h"
 #include "tests/support/gui_test.h"
 
 namespace pf = program_folder;
@@ -77,6 +88,70 @@ TEST_P(PictureChoice, CopiesTheChosenPictureAndShowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PictureChoice, ::testing::Values('B', 'b'));
+
+namespace {
+
+// A baseline JPEG of one grey, of any size and made at once: libjpeg writes two rows of blocks,
+// each its own restart interval, and the file repeats that row's data as often as the height
+// asks, with the restart markers numbered on.
+std::string FlatJpeg(int width, int height) {
+  unsigned char* data = nullptr;
+  unsigned long size = 0;
+  jpeg_compress_struct c;
+  jpeg_error_mgr e;
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  jpeg_mem_dest(&c, &data, &size);
+  c.image_width = width;
+  c.image_height = 16;
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  c.restart_in_rows = 1;
+  jpeg_start_compress(&c, TRUE);
+  std::vector<JSAMPLE> row(width, 128);
+  JSAMPROW rows[1] = {row.data()};
+  while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  const std::string two_rows(reinterpret_cast<const char*>(data), size);
+  std::free(data);
+  const std::size_t sos = two_rows.find("\xFF\xDA");
+  const std::size_t scan =
+      sos + 2 + (std::uint8_t(two_rows[sos + 2]) << 8 | std::uint8_t(two_rows[sos + 3]));
+  const std::size_t restart = two_rows.find("\xFF\xD0", scan);
+  std::string jpeg = two_rows.substr(0, scan);
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  jpeg[frame + 5] = static_cast<char>(height >> 8);
+  jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+  const std::string block_row = two_rows.substr(scan, restart - scan);
+  const int block_rows = (height + 7) / 8;
+  for (int i = 0; i < block_rows; ++i) {
+    jpeg += block_row;
+    jpeg += '\xFF';
+    jpeg += i + 1 < block_rows ? static_cast<char>(0xD0 + i % 8) : '\xD9';
+  }
+  return jpeg;
+}
+
+}  // namespace
+
+// The window shows a picture whose pixels at full size would pass the decoder's memory limit,
+// as it decodes no more than it shows; B's check decodes it the same way and takes it.
+TEST_F(CommandTest, PictureTooLargeForAFullSizeDecodeIsTakenAsTheWindowShowsIt) {
+  const std::string chosen = elsewhere_ / "Riesig.jpg";
+  WriteFileBytes(chosen, FlatJpeg(24000, 15000));
+  TJpegImage full_size;
+  EXPECT_THROW(full_size.LoadFromFile(chosen), EInvalidGraphic);
+  ChooseInFileDialog(chosen);
+  BoxSeen box;
+  AnswerBox("OK", &box);
+  Press('B');
+  EXPECT_FALSE(box.shown) << box.texts;
+  EXPECT_TRUE(Greeting("VimeloBild.jpg") == ReadFileBytes(chosen));
+  EXPECT_EQ(FormVimelo->Image->Picture().Width(), 24000);
+  EXPECT_EQ(FormVimelo->Image->Picture().Height(), 15000);
+}
 
 TEST_F(CommandTest, PictureChoiceCancelledChangesNothing) {
   const std::string picture = Greeting("VimeloBild.jpg");
@@ -170,7 +245,22 @@ TEST_F(CommandTest, EmptyPictureFileLeavesTheWindowWithoutPicture) {
   EXPECT_TRUE((FormVimelo->Image->Picture().Width() == 0));
 }
 
-TEST_F(CommandTest, ChosenPictureGoneBeforeTheDialogReturnsIsRefused) {
+// A chosen file that is gone by the time the dialog answers, in either way the dialog can show
+// its place.
+class GoneChoice : public CommandTest, public ::testing::WithParamInterface<LocationMode> {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    ASSERT_TRUE(settings_.Use(GetParam()));
+  }
+  FileChooserSettings settings_;
+};
+
+INSTANTIATE_TEST_SUITE_P(LocationModes, GoneChoice,
+                         ::testing::Values(LocationMode::PathBar, LocationMode::FilenameEntry),
+                         LocationModeName);
+
+TEST_P(GoneChoice, ChosenPictureGoneBeforeTheDialogReturnsIsRefused) {
   const std::string before = Greeting("VimeloBild.jpg");
   pf::WriteJpeg(elsewhere_ / "weg.jpg", 10, 10);
   ChooseInFileDialog(elsewhere_ / "weg.jpg", /*remove_before_confirming=*/true);
@@ -194,7 +284,7 @@ TEST_P(MusicChoice, CopiesTheChosenMusicAndStartsOneMorePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, MusicChoice, ::testing::Values('M', 'm'));
 
-TEST_F(CommandTest, MusicThatIsGoneIsRefused) {
+TEST_P(GoneChoice, MusicThatIsGoneIsRefused) {
   WriteFileBytes(elsewhere_ / "weg.mp3", "x");
   ChooseInFileDialog(elsewhere_ / "weg.mp3", /*remove_before_confirming=*/true);
   BoxSeen box;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -31,9 +32,11 @@ std::string LogPath() {
 
 void WriteStandInKonsole() {
   const std::string path = BinDir() + "konsole";
+  // The whole record goes out in one write, so that records of stand-ins that run side by side
+  // never interleave.
   std::ofstream(path) << "#!/bin/sh\n"
-                         "{ for a in \"$@\"; do printf '[%s]' \"$a\"; done; printf '\\n'; } >> "
-                         "\"$VIMELO_KONSOLE_LOG\"\n";
+                         "r=''; for a in \"$@\"; do r=\"$r[$a]\"; done\n"
+                         "printf '%s\\n' \"$r\" >> \"$VIMELO_KONSOLE_LOG\"\n";
   chmod(path.c_str(), 0755);
 }
 
@@ -105,10 +108,11 @@ void WriteJpeg(const std::string& path, int width, int height) {
 
 std::vector<std::vector<std::string>> KonsoleCalls() {
   std::vector<std::vector<std::string>> calls;
-  std::ifstream log(LogPath());
-  for (std::string line; std::getline(log, line);) {
-    if (line.size() < 2 || line.front() != '[' || line.back() != ']')
-      continue;  // still being written
+  std::ifstream log(LogPath(), std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  // A record counts once its line end is there: what follows the last one is still being written.
+  for (std::size_t from = 0, to; (to = all.find('\n', from)) != std::string::npos; from = to + 1) {
+    const std::string line = all.substr(from, to - from);
     std::vector<std::string> words;
     for (std::size_t at = 0; at < line.size();) {
       std::size_t end = line.find("][", at);

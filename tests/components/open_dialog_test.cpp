@@ -8,6 +8,7 @@
 #include <set>
 
 #include "components/timer.h"
+#include "tests/support/file_chooser_settings.h"
 #include "tests/support/gui_test.h"
 
 namespace {
@@ -191,7 +192,18 @@ TEST(OpenDialogTest, ListsFoldersAndTheNamesThatMatchTheChosenType) {
   }
 }
 
-TEST(OpenDialogTest, OpenGivesThePathAndTheNextRunStartsAtThatFile) {
+// What the user confirms or leaves behind must not depend on how the dialog shows its place.
+class OpenDialogInEitherMode : public ::testing::TestWithParam<LocationMode> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(settings_.Use(GetParam())); }
+  FileChooserSettings settings_;
+};
+
+INSTANTIATE_TEST_SUITE_P(LocationModes, OpenDialogInEitherMode,
+                         ::testing::Values(LocationMode::PathBar, LocationMode::FilenameEntry),
+                         LocationModeName);
+
+TEST_P(OpenDialogInEitherMode, OpenGivesThePathAndTheNextRunStartsAtThatFile) {
   TempDir dir;
   WriteFileBytes(dir / "a.mp3", "a");
   WriteFileBytes(dir / "B.MP3", "b");
@@ -221,7 +233,7 @@ TEST(OpenDialogTest, OpenGivesThePathAndTheNextRunStartsAtThatFile) {
   EXPECT_EQ(dialog.FileName, dir / "B.MP3");
 }
 
-TEST(OpenDialogTest, LeavingWithoutOpenGivesFalseAndKeepsTheHighlightedFile) {
+TEST_P(OpenDialogInEitherMode, LeavingWithoutOpenGivesFalseAndKeepsTheHighlightedFile) {
   TempDir dir, empty;
   WriteFileBytes(dir / "a.mp3", "a");
   WriteFileBytes(dir / "B.MP3", "b");
@@ -254,6 +266,42 @@ TEST(OpenDialogTest, LeavingWithoutOpenGivesFalseAndKeepsTheHighlightedFile) {
   });
   EXPECT_FALSE(dialog.Execute());
   EXPECT_EQ(dialog.FileName, dir / "a.mp3");
+}
+
+TEST_P(OpenDialogInEitherMode, AFileGoneWhileTheDialogAnswersIsStillTheConfirmedOne) {
+  TempDir dir;
+  WriteFileBytes(dir / "weg.mp3", "w");
+  TOpenDialog dialog(nullptr);
+  dialog.Filter = AudioFilter;
+  AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
+    OpenFolder(chooser, dir.Path());
+    EXPECT_TRUE(Highlight(chooser, "weg.mp3"));
+    SettleFileChooser(chooser);
+    // Gone between the press and the answer: the dialog learns of it only once it runs again.
+    g_remove((dir / "weg.mp3").c_str());
+    PressButton(chooser, "Open");
+  });
+  EXPECT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName, dir / "weg.mp3");
+}
+
+TEST_P(OpenDialogInEitherMode, OpenOnAFolderGoesIntoItAndConfirmsNothing) {
+  TempDir dir;
+  MakeFolder(dir / "sub");
+  TOpenDialog dialog(nullptr);
+  dialog.Filter = AudioFilter;
+  bool went_in = false;
+  AnswerWhenShown(DialogTitle, [&](GtkWindow* chooser) {
+    OpenFolder(chooser, dir.Path());
+    EXPECT_TRUE(Highlight(chooser, "sub"));
+    PressButton(chooser, "Open");
+    went_in = RunUntil([&] { return CurrentFolder(chooser) == dir / "sub"; });
+    RunFor(300ms);
+    PressButton(chooser, "Cancel");
+  });
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_TRUE(went_in);
+  EXPECT_EQ(dialog.FileName, "");
 }
 
 struct CloseRequest {
