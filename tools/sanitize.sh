@@ -40,6 +40,12 @@ export G_DEBUG=gc-friendly
 shards="${SANITIZE_SHARDS:-$jobs}"
 # Tests may be left out with SANITIZE_SKIP, a ctest -E pattern.
 skip="${SANITIZE_SKIP-}"
+# When a file vanishes while GTK 2's file dialog shows its name entry, GTK itself loses about
+# 200 bytes (the entry's completion, the file list's cells and a GFile of its background look-up;
+# a bare C program shows the same). No frame of the GFile's stack has a name to match, so the
+# tests of that case run in the plain build only.
+gone_in_name_entry='GoneChoice\..*/FilenameEntry|StillTheConfirmedOne/FilenameEntry'
+skip="${skip:+$skip|}$gone_in_name_entry"
 skip_args=()
 [ -n "$skip" ] && skip_args=(-E "$skip")
 logs="$dir/shards"
