@@ -19,6 +19,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "runtime/exceptions.h"
+#include "runtime/text_file.h"
+
 ScratchFolder::ScratchFolder() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/vimelo-test-XXXXXX";
@@ -55,6 +58,20 @@ mode_t ModeOf(const std::string& path) {
   struct stat status {};
   stat(path.c_str(), &status);
   return status.st_mode & 07777;
+}
+
+std::string WriteLine(const std::string& path, const std::string& text) {
+  TextFile file;
+  file.Assign(path);
+  try {
+    file.Rewrite();
+    file.Write(text);
+    file.WriteLn();
+    file.Close();
+  } catch (const EInOutError& e) {
+    return e.Message();
+  }
+  return "";
 }
 
 namespace {

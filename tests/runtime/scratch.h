@@ -26,6 +26,9 @@ class ScratchFolder {
 void WriteBytes(const std::string& path, const std::string& bytes, mode_t mode = 0644);
 std::string ReadBytes(const std::string& path);
 mode_t ModeOf(const std::string& path);
+// Writes text and a line end as the greeting write does; gives the message of what it raised,
+// "" if nothing.
+std::string WriteLine(const std::string& path, const std::string& text);
 
 // Runs body in a forked child and gives back the text it returned (empty when the child died).
 // The child may first shrink its limits; SIGXFSZ is ignored there so that a write past the

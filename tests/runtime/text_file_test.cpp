@@ -20,21 +20,6 @@ std::string FirstLine(const std::string& path) {
   return line;
 }
 
-// Writes as the greeting write does and gives the message of what it raised, "" if nothing.
-std::string WriteLine(const std::string& path, const std::string& text) {
-  TextFile file;
-  file.Assign(path);
-  try {
-    file.Rewrite();
-    file.Write(text);
-    file.WriteLn();
-    file.Close();
-  } catch (const EInOutError& e) {
-    return e.Message();
-  }
-  return "";
-}
-
 class TextFileTest : public ::testing::Test {
  protected:
   ScratchFolder folder;
