@@ -2,13 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-// clang-format off
-#include <jpeglib.h>
-// clang-format on
 
 #include "app/greeting.h"
 #include "components/image.h"
@@ -17,6 +15,7 @@
 #include "tests/app/greeting_window.h"
 #include "tests/support/file_chooser_settings.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/jpeg_fixture.h"
 
 namespace pf = program_folder;
 using Calls = std::vector<std::vector<std::string>>;
@@ -95,27 +94,10 @@ namespace {
 // each its own restart interval, and the file repeats that row's data as often as the height
 // asks, with the restart markers numbered on.
 std::string FlatJpeg(int width, int height) {
-  unsigned char* data = nullptr;
-  unsigned long size = 0;
-  jpeg_compress_struct c;
-  jpeg_error_mgr e;
-  c.err = jpeg_std_error(&e);
-  jpeg_create_compress(&c);
-  jpeg_mem_dest(&c, &data, &size);
-  c.image_width = width;
-  c.image_height = 16;
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  c.restart_in_rows = 1;
-  jpeg_start_compress(&c, TRUE);
-  std::vector<JSAMPLE> row(width, 128);
-  JSAMPROW rows[1] = {row.data()};
-  while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  const std::string two_rows(reinterpret_cast<const char*>(data), size);
-  std::free(data);
+  JpegShape shape{width, 16, 1, JCS_GRAYSCALE};
+  shape.restart_rows = 1;
+  const std::string two_rows =
+      EncodeJpeg(shape, [&](int, JSAMPLE* row) { std::fill(row, row + width, JSAMPLE(128)); });
   const std::size_t sos = two_rows.find("\xFF\xDA");
   const std::size_t scan =
       sos + 2 + (std::uint8_t(two_rows[sos + 2]) << 8 | std::uint8_t(two_rows[sos + 3]));

@@ -12,14 +12,12 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
-// clang-format off
-#include <jpeglib.h>
-// clang-format on
 
 #include "components/jpeg_image.h"
 #include "components/placement.h"
 #include "runtime/exceptions.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/jpeg_fixture.h"
 
 namespace {
 
@@ -43,49 +41,21 @@ void SavePixbuf(const std::string& path, int width, int height, const char* type
 // Writes a JPEG of one colour in a colour space that GdkPixbuf cannot write.
 void SaveJpeg(const std::string& path, int width, int height, J_COLOR_SPACE space,
               std::vector<JSAMPLE> pixel) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  jpeg_compress_struct c;
-  jpeg_error_mgr e;
-  c.err = jpeg_std_error(&e);
-  jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, f);
-  c.image_width = width;
-  c.image_height = height;
-  c.input_components = static_cast<int>(pixel.size());
-  c.in_color_space = space;
-  jpeg_set_defaults(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<JSAMPLE> row;
-  for (int x = 0; x < width; ++x) row.insert(row.end(), pixel.begin(), pixel.end());
-  JSAMPROW rows[1] = {row.data()};
-  while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::fclose(f);
+  const int components = static_cast<int>(pixel.size());
+  WriteFileBytes(path, EncodeJpeg({width, height, components, space}, [&](int, JSAMPLE* row) {
+                   for (int x = 0; x < width; ++x)
+                     std::copy(pixel.begin(), pixel.end(), row + x * components);
+                 }));
 }
 
 // A photo-like JPEG: gradients, soft waves and grain, so that its data is as dense as a
 // camera's and not a flat colour's.
 std::string PhotoJpeg(int width, int height, bool progressive) {
-  unsigned char* data = nullptr;
-  unsigned long size = 0;
-  jpeg_compress_struct c;
-  jpeg_error_mgr e;
-  c.err = jpeg_std_error(&e);
-  jpeg_create_compress(&c);
-  jpeg_mem_dest(&c, &data, &size);
-  c.image_width = width;
-  c.image_height = height;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  if (progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<JSAMPLE> row(width * 3);
   unsigned seed = 12345;
-  for (int y = 0; y < height; ++y) {
+  JpegShape shape{width, height};
+  shape.quality = 90;
+  shape.progressive = progressive;
+  return EncodeJpeg(shape, [&](int y, JSAMPLE* row) {
     for (int x = 0; x < width; ++x) {
       seed = seed * 1103515245u + 12345u;
       int grain = static_cast<int>((seed >> 16) % 25) - 12;
@@ -95,14 +65,7 @@ std::string PhotoJpeg(int width, int height, bool progressive) {
       for (int k = 0; k < 3; ++k)
         row[x * 3 + k] = static_cast<JSAMPLE>(std::clamp(v[k] + grain, 0, 255));
     }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::free(data);
-  return bytes;
+  });
 }
 
 // The picture's pixels, row by row without the padding at each row's end.
