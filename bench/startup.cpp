@@ -1,10 +1,12 @@
-// Start-up: time from process start to the main window's first paint, Vimelo against a bare
-// GTK 2 window of the same size, started in turn in the same run from the same program folder;
-// and the peak memory of each. Goal: Vimelo within 1.15x of the bare window. A third program,
-// the bare window with the key-help line in a status bar, shows how much of the difference is
-// the toolkit setting up fonts, which any window that shows text pays.
+// Start-up: time from process start to the main window's first paint, and the peak memory of
+// each, for Vimelo against a yardstick that does the same start-up work straight in GTK 2
+// (bench/greeting_yardstick.cpp), all started in turn in the same run from the same program
+// folder. Goal: Vimelo within 1.10x of the yardstick's time and at most 2 MB above its peak
+// memory. Beside them, a bare GTK 2 window of the same size, alone and with the key-help line
+// in a status bar, shows what the toolkit alone costs and how much of it is setting up fonts,
+// which any window that shows text pays.
 //
-// VIMELO_BENCH_REPS sets the number of pairs (default 40). Needs an X display with a window
+// VIMELO_BENCH_REPS sets the number of rounds (default 40). Needs an X display with a window
 // manager: run under tools/with-x.sh. The first paint is seen from outside (bench/x_watch.cpp).
 #include <benchmark/benchmark.h>
 
@@ -26,7 +28,10 @@ using std::chrono::milliseconds;
 namespace {
 
 constexpr char kVimeloTitle[] = "Vimelorand (Vimelo)";
+constexpr char kYardstickTitle[] = "Vimelo yardstick (bench)";
 constexpr char kBareTitle[] = "Bare GTK window (bench)";
+constexpr double kTimeGoal = 1.10;
+constexpr double kMemoryGoalKb = 2000;
 constexpr int kWarmUps = 2;  // fill the page cache and font caches before we count
 constexpr int kRetries = 3;  // a start whose first Expose we could have missed is run again
 constexpr int kPause = 100;  // ms for the window manager to forget the last window
@@ -91,8 +96,10 @@ double MedianOf(const std::vector<Sample>& samples, double Sample::*field) {
 void BM_StartupToFirstPaint(benchmark::State& state) {
   ProgramFolder folder(VIMELO_PROGRAM, "   Herzliche Gruesse zum Geburtstag!");
   fs::copy_file(BARE_WINDOW_PROGRAM, folder.Dir() / "bare_window");
+  fs::copy_file(YARDSTICK_PROGRAM, folder.Dir() / "greeting_yardstick");
   std::vector<Contender> contenders = {
       {"vimelo", folder.Program(), {}, kVimeloTitle, {}},
+      {"yardstick", folder.Dir() / "greeting_yardstick", {}, kYardstickTitle, {}},
       {"bare", folder.Dir() / "bare_window", {}, kBareTitle, {}},
       {"bare_text", folder.Dir() / "bare_window", {"--status-bar"}, kBareTitle, {}},
   };
@@ -102,7 +109,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   missed = 0;
   std::size_t turn = 0;
   for (auto _ : state) {
-    // Each round starts the three in a turned order, so that none always goes first.
+    // Each round starts them in a turned order, so that none always goes first.
     for (std::size_t k = 0; k < contenders.size(); ++k) {
       Contender& who = contenders[(turn + k) % contenders.size()];
       auto sample = StartWithRetries(who, folder, missed);
@@ -115,23 +122,24 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     ++turn;
     state.SetIterationTime(contenders[0].samples.back().drawn_ms / 1000);
   }
-  std::vector<double> drawn;
+  std::vector<double> drawn, peak;
   for (const Contender& who : contenders) {
     drawn.push_back(MedianOf(who.samples, &Sample::drawn_ms));
+    peak.push_back(MedianOf(who.samples, &Sample::maxrss_kb));
     state.counters[std::string(who.name) + "_ms"] = drawn.back();
-    state.counters[std::string(who.name) + "_maxrss_kB"] =
-        MedianOf(who.samples, &Sample::maxrss_kb);
+    state.counters[std::string(who.name) + "_maxrss_kB"] = peak.back();
   }
-  state.counters["ratio"] = drawn[0] / drawn[1];
+  double ratio = drawn[0] / drawn[1], extra_kb = peak[0] - peak[1];
+  state.counters["ratio"] = ratio;
+  state.counters["extra_kB"] = extra_kb;
   state.counters["missed"] = missed;
   std::printf(
-      "start-up to first paint, median of %zu rounds: Vimelo %.1f ms, bare window %.1f ms, "
-      "ratio %.3f (goal <= 1.15); bare window with a status bar line %.1f ms (Vimelo "
-      "%.3f of it); peak memory %.0f kB, %.0f kB, %.0f kB\n",
-      contenders[0].samples.size(), drawn[0], drawn[1], drawn[0] / drawn[1], drawn[2],
-      drawn[0] / drawn[2], MedianOf(contenders[0].samples, &Sample::maxrss_kb),
-      MedianOf(contenders[1].samples, &Sample::maxrss_kb),
-      MedianOf(contenders[2].samples, &Sample::maxrss_kb));
+      "start-up to first paint, median of %zu rounds: Vimelo %.1f ms / %.0f kB peak, yardstick "
+      "%.1f ms / %.0f kB: ratio %.3f (goal <= %.2f, %s), %+.0f kB (goal <= %.0f, %s); bare "
+      "window %.1f ms / %.0f kB, with a status bar line %.1f ms / %.0f kB\n",
+      contenders[0].samples.size(), drawn[0], peak[0], drawn[1], peak[1], ratio, kTimeGoal,
+      ratio <= kTimeGoal ? "met" : "not met", extra_kb, kMemoryGoalKb,
+      extra_kb <= kMemoryGoalKb ? "met" : "not met", drawn[2], peak[2], drawn[3], peak[3]);
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
   if (initialized_) return;
+  // Pango has fontconfig read its configuration and font caches on a thread of its own from
+  // the moment its font map exists. Made before the toolkit starts, the font map has that done
+  // by the time the first text is measured, instead of that text waiting for it.
+  pango_cairo_font_map_get_default();
   gtk_init(nullptr, nullptr);
   // Registered after what the units registered before, so the forms go first at the exit.
   AddExitProc([this] { DestroyForms(); });

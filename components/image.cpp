@@ -76,20 +76,23 @@ GdkPixbuf* TImage::Scaled(const TRect& rect) {
   return scaled_;
 }
 
+// Drawn as RGB straight onto the window: a cairo surface would hold a further copy of the
+// picture for each paint.
 void TImage::Paint(GdkEventExpose* event) {
   TRect rect = DrawnRect();
   if (rect.Width <= 0 || rect.Height <= 0) return;
   GdkPixbuf* pixels = Scaled(rect);
   if (!pixels) return;
   const GtkAllocation& a = widget_->allocation;
-  cairo_t* cr = gdk_cairo_create(widget_->window);
-  gdk_cairo_region(cr, event->region);
-  cairo_clip(cr);
-  cairo_rectangle(cr, a.x, a.y, a.width, a.height);
-  cairo_clip(cr);
-  gdk_cairo_set_source_pixbuf(cr, pixels, a.x + rect.Left, a.y + rect.Top);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  GdkRectangle bounds = {a.x, a.y, a.width, a.height};
+  GdkRegion* clip = gdk_region_rectangle(&bounds);
+  gdk_region_intersect(clip, event->region);
+  GdkGC* gc = gdk_gc_new(widget_->window);
+  gdk_gc_set_clip_region(gc, clip);
+  gdk_draw_pixbuf(widget_->window, gc, pixels, 0, 0, a.x + rect.Left, a.y + rect.Top, -1, -1,
+                  GDK_RGB_DITHER_NONE, 0, 0);
+  g_object_unref(gc);
+  gdk_region_destroy(clip);
 }
 
 int TImage::OnExpose(GtkWidget*, GdkEventExpose* event, void* self) {
