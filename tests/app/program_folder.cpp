@@ -26,8 +26,16 @@ std::string Root() {
 std::string BinDir() {
   return Root() + "bin/";
 }
+// The stand-in writes where its environment says, which it took from us when it was started.
 std::string LogPath() {
-  return Root() + "konsole.log";
+  return std::getenv("VIMELO_KONSOLE_LOG");
+}
+
+// A stand-in that an earlier test started may record its call only after that test has ended;
+// with a log of its own for each test, that call never counts in a later one.
+void StartNewLog() {
+  static int logs = 0;
+  setenv("VIMELO_KONSOLE_LOG", (Root() + "konsole-" + std::to_string(++logs) + ".log").c_str(), 1);
 }
 
 void WriteStandInKonsole() {
@@ -54,7 +62,7 @@ void WriteStandInKonsole() {
   fs::copy_file("/proc/self/exe", exe);
   chmod(exe.c_str(), 0755);
   setenv(kRootVar, root.c_str(), 1);
-  setenv("VIMELO_KONSOLE_LOG", (root + "konsole.log").c_str(), 1);
+  setenv("VIMELO_KONSOLE_LOG", (root + "konsole-0.log").c_str(), 1);
   const std::string path = root + "bin:" + std::getenv("PATH");
   setenv("PATH", path.c_str(), 1);
   WriteStandInKonsole();
@@ -96,6 +104,7 @@ void Clear() {
     fs::remove_all(Path(name), ignored);
   }
   fs::remove(LogPath(), ignored);
+  StartNewLog();
   RestoreKonsole();
 }
 
