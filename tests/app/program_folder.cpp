@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -32,10 +34,13 @@ std::string LogPath() {
 }
 
 // A stand-in that an earlier test started may record its call only after that test has ended;
-// with a log of its own for each test, that call never counts in a later one.
+// with a log for each test, that call never counts in a later one. The log is named after the
+// test, so that a death test's child, which runs the same test afresh, records in its log too.
 void StartNewLog() {
-  static int logs = 0;
-  setenv("VIMELO_KONSOLE_LOG", (Root() + "konsole-" + std::to_string(++logs) + ".log").c_str(), 1);
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+  std::replace(name.begin(), name.end(), '/', '_');
+  setenv("VIMELO_KONSOLE_LOG", (Root() + "konsole-" + name + ".log").c_str(), 1);
 }
 
 void WriteStandInKonsole() {
