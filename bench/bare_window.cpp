@@ -1,4 +1,4 @@
-// The yardstick for the start-up benchmark: the least a GTK 2 program does to show a window
+// The floor of the start-up benchmark: the least a GTK 2 program does to show a window
 // like Vimelo's, one empty undecorated 679x451 toplevel, and then wait in the main loop. With
 // --status-bar it also shows the key-help line in a status bar, which brings in the cost of
 // setting up fonts that any window showing text pays.

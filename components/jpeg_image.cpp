@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <limits>
 // clang-format off
 #include <jpeglib.h>
 #include <jerror.h>
@@ -16,8 +15,8 @@
 namespace {
 
 // Holds all of one decode's memory, the pixels and every buffer of libjpeg's, to one limit.
-// libjpeg itself holds only its whole-picture buffers to max_memory_to_use, measured against
-// what it has allocated so far; its other requests are counted here as they are made.
+// Each of libjpeg's requests is counted here as it is made: its own max_memory_to_use would
+// hold only its whole-picture buffers.
 struct MemoryBudget {
   std::size_t left;
   std::size_t whole_picture_buffers;  // requested, not yet made
@@ -269,17 +268,13 @@ void ReadCmykRows(jpeg_decompress_struct& cinfo, GdkPixbuf* pixels) {
 
 // Every scanline is read; a missing end marker after the last one does no harm, so the
 // decode ends here without looking for it.
-bool Decompress(Decoder& d, int want_width, int want_height, std::size_t memory_limit) {
+bool Decompress(Decoder& d, int want_width, int want_height) {
   if (setjmp(d.jump)) return false;
   ChooseOutput(d.cinfo, want_width, want_height);
   const std::size_t row_bytes = (std::size_t(d.cinfo.output_width) * 3 + 3) & ~std::size_t(3);
   const std::size_t pixel_bytes = row_bytes * d.cinfo.output_height;
   if (pixel_bytes > d.budget.left) return false;
   d.budget.left -= pixel_bytes;
-  // libjpeg measures its whole-picture buffers against all that it has made itself; 0 would
-  // mean no limit at all.
-  d.cinfo.mem->max_memory_to_use = static_cast<long>(
-      std::clamp<std::size_t>(memory_limit - pixel_bytes, 1, std::numeric_limits<long>::max()));
   d.pixels = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, static_cast<int>(d.cinfo.output_width),
                             static_cast<int>(d.cinfo.output_height));
   if (!d.pixels) return false;
@@ -323,7 +318,7 @@ class DecodeJob {
     result.height = static_cast<int>(d_.cinfo.image_height);
     TRect want{0, 0, result.width, result.height};
     if (display_size) want = display_size(result.width, result.height);
-    if (!Decompress(d_, want.Width, want.Height, memory_limit)) Fail();
+    if (!Decompress(d_, want.Width, want.Height)) Fail();
     result.pixels = d_.pixels;
     d_.pixels = nullptr;
     return result;

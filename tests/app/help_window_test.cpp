@@ -9,17 +9,6 @@
 
 namespace {
 
-std::string ViewText(GtkWidget* view) {
-  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
-  GtkTextIter start;
-  GtkTextIter end;
-  gtk_text_buffer_get_bounds(buffer, &start, &end);
-  gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
-  std::string result = text;
-  g_free(text);
-  return result;
-}
-
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
@@ -74,13 +63,13 @@ TEST_F(HelpWindowTest, ShowsTheHelpTextReadOnlyOnCream) {
   bool typed_into_the_memo = false;
   CloseHelpWindowWhenShown([&] {
     GtkWidget* view = FormHilfeLizenz->Memo->FocusHandle();
-    shown = ViewText(view);
+    shown = TextViewText(view);
     base = Rgb(gtk_widget_get_style(view)->base[GTK_STATE_NORMAL]);
     GtkWidget* help = FormHilfeLizenz->Handle();
     typed_into_the_memo = gtk_window_get_focus(GTK_WINDOW(help)) == view;
     for (guint key : {GDK_KEY_x, GDK_KEY_Return, GDK_KEY_Delete, GDK_KEY_space}) SendKey(help, key);
     RunFor(std::chrono::milliseconds(50));
-    after_typing = ViewText(view);
+    after_typing = TextViewText(view);
   });
   SendKey(FormVimelo->Handle(), KeyvalOf('H'));
   ASSERT_EQ(HelpLines.size(), 71u);

@@ -186,6 +186,17 @@ std::vector<std::string> LabelTexts(GtkWidget* widget) {
   return texts;
 }
 
+std::string TextViewText(GtkWidget* view) {
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+  GtkTextIter start;
+  GtkTextIter end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+  std::string result = text;
+  g_free(text);
+  return result;
+}
+
 GtkWidget* FindWidget(GtkWidget* widget, const std::function<bool(GtkWidget*)>& match) {
   if (match(widget)) return widget;
   if (!GTK_IS_CONTAINER(widget)) return nullptr;

@@ -31,6 +31,9 @@ void ForgetPendingAnswers();
 // All texts of the labels inside a widget, in widget order.
 std::vector<std::string> LabelTexts(GtkWidget* widget);
 
+// The whole text that a text view shows.
+std::string TextViewText(GtkWidget* view);
+
 // The first widget inside a widget (the widget itself included), in widget order, that match
 // accepts; nullptr when none does.
 GtkWidget* FindWidget(GtkWidget* widget, const std::function<bool(GtkWidget*)>& match);
